@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QNetworkProxy>
 #include <QScreen>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -174,6 +175,11 @@ private Q_SLOTS:
         QCOMPARE(colours::backgroundOf(panel2), colours::skyBlue);
         QCOMPARE(control<QTextBrowser>(panel2, "WebBrowser")->parentWidget(), panel2);
         QVERIFY(window.findChildren<QAbstractButton *>().isEmpty());
+    }
+
+    void theTlsBackEndForHttpsIsThere() {
+        // The help server may move to HTTPS; Qt Network needs its TLS back end for that.
+        QVERIFY(QSslSocket::supportsSsl());
     }
 
     void theAddressCanBeSelectedAndCopied() {
