@@ -1,13 +1,77 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVariant>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QShowEvent;
+
+namespace Ui {
+class THelp;
+}
 
 namespace drovan::ui {
 
+// The help window's view of a web page: fetches the page over HTTP or HTTPS and shows it as rich
+// text (no scripts, no plug-ins), follows the links clicked in it, and fetches the page's images
+// from the web only. When a page cannot be shown it shows a short error page of its own.
+class HelpBrowser final : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit HelpBrowser(QWidget *parent = nullptr);
+    ~HelpBrowser() override;
+
+    // Starts loading the page at `address`, replacing whatever is shown or still loading.
+    void Navigate(const QString &address);
+    // The page shown or being loaded.
+    QUrl address() const { return address_; }
+
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    void load(const QUrl &url);
+    void followLink(const QUrl &link);
+    void pageFinished(QNetworkReply *reply);
+    void imageFinished(QNetworkReply *reply);
+    void showErrorPage(const QUrl &url, const QString &reason);
+    void abortAll();
+
+    QNetworkAccessManager *network_ = nullptr;
+    QUrl address_;
+    QPointer<QNetworkReply> page_;
+    QList<QPointer<QNetworkReply>> images_;
+    QSet<QUrl> requestedImages_;
+};
+
+// The help window: the help page's address above a view of the page. Every showing puts the
+// window back at the screen's top-left at 1024 by 800 and loads the page again.
 class THelp final : public QDialog {
     Q_OBJECT
 public:
+    // The help page of the build: http://<help host><help path>.
+    static QString defaultAddress();
+
     explicit THelp(QWidget *parent = nullptr);
+    explicit THelp(const QString &address, QWidget *parent = nullptr);
+    ~THelp() override;
+
+    // The opening sequence, run each time the window is shown.
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::THelp> ui_;
 };
 
 } // namespace drovan::ui
