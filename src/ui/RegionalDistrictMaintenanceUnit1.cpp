@@ -193,10 +193,9 @@ DistrictGroupControls buildDistrictGroupControls(QWidget *parent, const GroupTex
 
 } // namespace
 
-TRegionalDistrictMaintenance::TRegionalDistrictMaintenance(Services services,
-                                                           CollectionDocument &document,
+TRegionalDistrictMaintenance::TRegionalDistrictMaintenance(CollectionDocument &document,
                                                            QWidget *parent)
-    : QDialog(parent), services_(services), document_(document) {
+    : QDialog(parent), document_(document) {
     setObjectName(QStringLiteral("RegionalDistrictMaintenance"));
     setWindowTitle(QStringLiteral("Drovan: Regional District / Municipality Maintenance"));
     colours::setBackground(this, colours::aqua);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Services.h"
-
 #include <QDialog>
 
 class QCheckBox;
@@ -28,8 +26,7 @@ struct DistrictGroupControls;
 class TRegionalDistrictMaintenance final : public QDialog {
     Q_OBJECT
 public:
-    TRegionalDistrictMaintenance(Services services, CollectionDocument &document,
-                                 QWidget *parent = nullptr);
+    explicit TRegionalDistrictMaintenance(CollectionDocument &document, QWidget *parent = nullptr);
     ~TRegionalDistrictMaintenance() override;
 
     // The opening sequence, run each time the dialog is shown.
@@ -68,7 +65,6 @@ private:
     DistrictGroupControls groupOf(bool regional) const;
     bool regionalChecked() const;
 
-    Services services_;
     CollectionDocument &document_;
 
     QLabel *Label_RegionalDistrictMaintenance_Info = nullptr;

@@ -1,19 +1,12 @@
 #include "RegionalUtilityPayments.h"
 
-#include "AboutUnit.h"
 #include "ChargeFileIO.h"
 #include "ChargeTableModel.h"
 #include "Colours.h"
-#include "FormSet.h"
-#include "HelpUnit.h"
-#include "Payment_AddUnit.h"
-#include "Payment_ChangeUnit.h"
 #include "Platform.h"
 #include "Prompts.h"
-#include "RegionalDistrictMaintenanceUnit1.h"
-#include "SubmitPaymentsUnit.h"
-#include "Tax_Year.h"
 #include "TextCodec.h"
+#include "WindowOpener.h"
 #include "chargefile/ChargeFileReader.h"
 #include "entry/SettingsStore.h"
 #include "reference/CodeNameCheck.h"
@@ -84,9 +77,9 @@ void makeBoldNavy(QLabel *label) {
 
 } // namespace
 
-TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, FormSet &forms,
+TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOpener &opener,
                                                      QWidget *parent)
-    : QMainWindow(parent), services_(services), forms_(forms) {
+    : QMainWindow(parent), services_(services), opener_(opener) {
     setObjectName(QStringLiteral("RegionalDistrictPayments"));
     setWindowTitle(QStringLiteral("Drovan"));
     colours::setBackground(this, colours::moneyGreen);
@@ -109,7 +102,8 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, FormSet 
     statusBar()->hide();
     connectHandlers();
 
-    document_.setListener([this](DocumentChange change) { onDocumentChanged(change); });
+    model_->setLocale(locale());
+    document_.setListener([this](const DocumentChange &change) { onDocumentChanged(change); });
     refreshHeader();
     refreshFileState();
     refreshTotal();
@@ -337,22 +331,33 @@ void TRegionalDistrictPayments::connectHandlers() {
 
 // ---- Document to widgets ----
 
-void TRegionalDistrictPayments::onDocumentChanged(DocumentChange change) {
-    switch (change) {
-    case DocumentChange::Header:
+void TRegionalDistrictPayments::onDocumentChanged(const DocumentChange &change) {
+    // The grid's own moves of its current row while rows come and go are not the user's.
+    syncingSelection_ = true;
+    model_->documentChanged(change);
+    syncingSelection_ = false;
+    switch (change.kind) {
+    case ChangeKind::Header:
         refreshHeader();
         break;
-    case DocumentChange::FileState:
+    case ChangeKind::FileState:
         refreshFileState();
         break;
-    case DocumentChange::Total:
+    case ChangeKind::Total:
         refreshTotal();
         break;
-    case DocumentChange::Unsaved:
+    case ChangeKind::Unsaved:
         refreshUnsaved();
         break;
-    case DocumentChange::Charges:
+    case ChangeKind::ChargesReset:
+    case ChangeKind::ChargeInserted:
+    case ChangeKind::ChargeRemoved:
         refreshCharges();
+        break;
+    case ChangeKind::ChargesAboutToReset:
+    case ChangeKind::ChargeAboutToBeInserted:
+    case ChangeKind::ChargeAboutToBeRemoved:
+    case ChangeKind::ChargeChanged:
         break;
     }
 }
@@ -384,14 +389,16 @@ void TRegionalDistrictPayments::refreshUnsaved() {
 }
 
 void TRegionalDistrictPayments::refreshCharges() {
-    model_->setLocale(locale());
-    model_->reload();
+    refreshChargeCommands();
+    selectCurrentRow();
+}
+
+void TRegionalDistrictPayments::refreshChargeCommands() {
     const bool hasRows = !document_.charges().isEmpty();
     for (QAction *action : {MenuChange, MenuDelete, MenuDeleteAll})
         action->setEnabled(hasRows);
     Button_Payments_Change->setEnabled(hasRows);
     Button_Payments_Delete->setEnabled(hasRows);
-    selectCurrentRow();
 }
 
 void TRegionalDistrictPayments::selectCurrentRow() {
@@ -468,8 +475,9 @@ void TRegionalDistrictPayments::closeEvent(QCloseEvent *event) {
 void TRegionalDistrictPayments::Button_Welcome_NewClick() {
     resetEntrySettings(services_.settings);
     document_.setNew();
-    document_.resetTotal();
-    forms_.RegionalDistrictMaintenance().exec();
+    // The welcome state holds no charges; this also resets the total.
+    document_.clearCharges();
+    opener_.openDistrictDialog();
     if (document_.header().hasDistrict()) {
         CloseWelcomGroup();
         document_.setTaxYear(defaultTaxYear(services_.clock.today()));
@@ -478,7 +486,7 @@ void TRegionalDistrictPayments::Button_Welcome_NewClick() {
 }
 
 void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
-    document_.resetTotal();
+    document_.clearCharges();
     resetEntrySettings(services_.settings);
 
     FileDialogOptions options;
@@ -519,7 +527,6 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
     // The grid opens on the file's first rows.
     load.charges.setCurrentRow(0);
     document_.replaceCharges(std::move(load.charges));
-    document_.setTotal(load.total);
     for (const std::string &message : load.messages)
         services_.prompts.message(this, toQString(message));
     document_.setWorkingFile(path->toStdString());
@@ -572,27 +579,27 @@ void TRegionalDistrictPayments::MenuSaveAsClick() {
 }
 
 void TRegionalDistrictPayments::Button_Status_RegionalDistrictClick() {
-    forms_.RegionalDistrictMaintenance().exec();
+    opener_.openDistrictDialog();
     Set_CodeAndName_Hints();
 }
 
 void TRegionalDistrictPayments::Button_Tax_YearClick() {
-    forms_.Form_Tax_Year().exec();
+    opener_.openTaxYearDialog();
 }
 
 void TRegionalDistrictPayments::Button_SubmitClick() {
-    forms_.SubmitPayments().exec();
+    opener_.openSubmitWizard();
 }
 
 void TRegionalDistrictPayments::Button_Payments_AddClick() {
-    forms_.Payment_Add().exec();
+    opener_.openAddDialog();
 }
 
 void TRegionalDistrictPayments::Button_Payments_ChangeClick() {
     // Nothing to change in an empty table.
     if (document_.charges().isEmpty())
         return;
-    forms_.Payment_Change().exec();
+    opener_.openChangeDialog();
 }
 
 bool TRegionalDistrictPayments::confirmDeletion(const QString &question) {
@@ -606,7 +613,6 @@ void TRegionalDistrictPayments::Button_Payments_DeleteClick() {
         return;
     if (!confirmDeletion(kDeleteQuestion))
         return;
-    document_.subtractFromTotal(document_.charges().amount(*current));
     document_.deleteCurrentCharge();
     document_.markUnsaved();
 }
@@ -614,13 +620,11 @@ void TRegionalDistrictPayments::Button_Payments_DeleteClick() {
 void TRegionalDistrictPayments::MenuDeleteAllClick() {
     if (!confirmDeletion(kDeleteAllQuestion))
         return;
-    document_.resetTotal();
     document_.clearCharges();
     document_.markUnsaved();
 }
 
 void TRegionalDistrictPayments::MenuNewClick() {
-    document_.resetTotal();
     document_.clearCharges();
     document_.markSaved();
     for (QAction *action : {MenuAdd, Menu_ViewPayment, Menu_ViewExplanationType,
@@ -638,11 +642,11 @@ void TRegionalDistrictPayments::MenuExitClick() {
 }
 
 void TRegionalDistrictPayments::MenuHelpClick() {
-    forms_.Help().exec();
+    opener_.openHelp();
 }
 
 void TRegionalDistrictPayments::MenuAboutClick() {
-    forms_.AboutBox().exec();
+    opener_.openAbout();
 }
 
 void TRegionalDistrictPayments::CloseWelcomGroup() {

@@ -16,14 +16,15 @@ class QToolButton;
 namespace drovan::ui {
 
 class ChargeTableModel;
-class FormSet;
+class WindowOpener;
 
 // The main window: owns the collection document and shows it in a welcome state and a document
 // state. Its handlers follow the program's workflow; the rules themselves live in the core.
 class TRegionalDistrictPayments final : public QMainWindow {
     Q_OBJECT
 public:
-    TRegionalDistrictPayments(Services services, FormSet &forms, QWidget *parent = nullptr);
+    // `opener` opens the other windows; the main window is built before them.
+    TRegionalDistrictPayments(Services services, WindowOpener &opener, QWidget *parent = nullptr);
     ~TRegionalDistrictPayments() override;
 
     CollectionDocument &document() { return document_; }
@@ -67,12 +68,13 @@ private:
     void buildMenu();
     void connectHandlers();
 
-    void onDocumentChanged(DocumentChange change);
+    void onDocumentChanged(const DocumentChange &change);
     void refreshHeader();
     void refreshFileState();
     void refreshTotal();
     void refreshUnsaved();
     void refreshCharges();
+    void refreshChargeCommands();
     void selectCurrentRow();
     void moveCurrentRow(int delta, bool absolute);
     void showLoadProgress(std::uint64_t bytesRead, std::uint64_t size);
@@ -84,7 +86,7 @@ public:
 
 private:
     Services services_;
-    FormSet &forms_;
+    WindowOpener &opener_;
     CollectionDocument document_;
     ChargeTableModel *model_ = nullptr;
     bool shownOnce_ = false;

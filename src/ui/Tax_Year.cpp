@@ -38,8 +38,8 @@ std::vector<std::string> rowsOf(const QComboBox *list) {
 
 } // namespace
 
-TForm_Tax_Year::TForm_Tax_Year(Services services, CollectionDocument &document, QWidget *parent)
-    : QDialog(parent), services_(services), document_(document) {
+TForm_Tax_Year::TForm_Tax_Year(CollectionDocument &document, Clock &clock, QWidget *parent)
+    : QDialog(parent), document_(document), clock_(clock) {
     setObjectName(QStringLiteral("Form_Tax_Year"));
     setWindowTitle(QStringLiteral("Drovan: Enter Collection Tax Year"));
     colours::setBackground(this, colours::moneyGreen);
@@ -113,7 +113,7 @@ void TForm_Tax_Year::showEvent(QShowEvent *event) {
 }
 
 void TForm_Tax_Year::FormShow() {
-    const Date today = services_.clock.today();
+    const Date today = clock_.today();
     ComboBox_Tax_Year->clear();
     for (const std::string &year : offeredTaxYears(today))
         ComboBox_Tax_Year->addItem(toQString(year));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Services.h"
-
 #include <QDialog>
 
 class QComboBox;
@@ -17,12 +15,14 @@ class CollectionDocument;
 
 namespace drovan::ui {
 
+class Clock;
+
 // The tax year dialog: offers last year, this year and next year by today's date, and on OK
 // writes the chosen year into the document. Created once and reused.
 class TForm_Tax_Year final : public QDialog {
     Q_OBJECT
 public:
-    TForm_Tax_Year(Services services, CollectionDocument &document, QWidget *parent = nullptr);
+    TForm_Tax_Year(CollectionDocument &document, Clock &clock, QWidget *parent = nullptr);
     ~TForm_Tax_Year() override;
 
     // The opening sequence, run each time the dialog is shown.
@@ -43,8 +43,8 @@ protected:
 private:
     void connectHandlers();
 
-    Services services_;
     CollectionDocument &document_;
+    Clock &clock_;
 
     QGroupBox *GroupBox_Tax_Year = nullptr;
     QLabel *Label1 = nullptr;

@@ -27,7 +27,6 @@ ChargeRecord charge(const char *folio, const char *amount) {
 
 void addCharge(CollectionDocument &doc, const char *folio, const char *amount) {
     doc.appendCharge(charge(folio, amount));
-    doc.addToTotal(*Currency::parse(amount));
 }
 
 } // namespace
