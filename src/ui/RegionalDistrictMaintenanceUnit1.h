@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -14,6 +16,10 @@ class QTimer;
 
 namespace drovan {
 class CollectionDocument;
+}
+
+namespace Ui {
+class TRegionalDistrictMaintenance;
 }
 
 namespace drovan::ui {
@@ -59,39 +65,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildKindChoice();
-    QGroupBox *buildGroup(bool regional);
     void connectHandlers();
     DistrictGroupControls groupOf(bool regional) const;
     bool regionalChecked() const;
 
+    // The controls, laid out in RegionalDistrictMaintenanceUnit1.ui.
+    std::unique_ptr<Ui::TRegionalDistrictMaintenance> ui_;
     CollectionDocument &document_;
 
-    QLabel *Label_RegionalDistrictMaintenance_Info = nullptr;
-    QGroupBox *GroupBox_RD_or_Muni = nullptr;
-    QRadioButton *RadioButton_RD = nullptr;
-    QRadioButton *RadioButton_Muni = nullptr;
-
-    QGroupBox *GroupBox_RD = nullptr;
-    QLabel *Label_RegionalDistrict = nullptr;
-    QComboBox *ComboBox_RegionalDistrict = nullptr;
-    QCheckBox *CheckBox_Override = nullptr;
-    QLabel *Label_RegionalDistrict_Code_Override = nullptr;
-    QLineEdit *Edit_RegionalDistrict_Code = nullptr;
-    QLabel *Label_RegionalDistrict_Override = nullptr;
-    QLineEdit *Edit_RegionalDistrict_Name = nullptr;
-
-    QGroupBox *GroupBox_Muni = nullptr;
-    QLabel *Label_Municipality = nullptr;
-    QComboBox *ComboBox_Municipality = nullptr;
-    QCheckBox *CheckBox_Override_Muni = nullptr;
-    QLabel *Label_Municipality_Code_Override = nullptr;
-    QLineEdit *Edit_Municipality_Code = nullptr;
-    QLabel *Label_Municipality_Override = nullptr;
-    QLineEdit *Edit_Municipality_Name = nullptr;
-
-    QPushButton *Button_OK = nullptr;
-    QPushButton *Button_Cancel = nullptr;
     QTimer *Timer_OK_Button = nullptr;
 };
 

@@ -2,15 +2,17 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
+#include <memory>
+
 class QShowEvent;
 class QTimer;
 
 namespace drovan {
 class CollectionDocument;
+}
+
+namespace Ui {
+class TForm_Tax_Year;
 }
 
 namespace drovan::ui {
@@ -43,15 +45,11 @@ protected:
 private:
     void connectHandlers();
 
+    // The controls, laid out in Tax_Year.ui.
+    std::unique_ptr<Ui::TForm_Tax_Year> ui_;
     CollectionDocument &document_;
     Clock &clock_;
 
-    QGroupBox *GroupBox_Tax_Year = nullptr;
-    QLabel *Label1 = nullptr;
-    QComboBox *ComboBox_Tax_Year = nullptr;
-    QLabel *Label_Note = nullptr;
-    QPushButton *Button_Tax_Year_OK = nullptr;
-    QPushButton *Button_Tax_Year_Cancel = nullptr;
     QTimer *Timer_Tax_Year = nullptr;
 };
 
