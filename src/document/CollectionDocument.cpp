@@ -17,7 +17,7 @@ void CollectionDocument::setDistrict(DistrictKind kind, std::string code, std::s
     header_.nameCaption = nameCaptionOf(kind);
     header_.code = std::move(code);
     header_.name = std::move(name);
-    notify(DocumentChange::Header);
+    notify(ChangeKind::Header);
 }
 
 void CollectionDocument::setDistrictFromCaption(std::string codeCaption, std::string code,
@@ -26,44 +26,64 @@ void CollectionDocument::setDistrictFromCaption(std::string codeCaption, std::st
     header_.nameCaption = nameCaptionOf(header_.kind());
     header_.code = std::move(code);
     header_.name = std::move(name);
-    notify(DocumentChange::Header);
+    notify(ChangeKind::Header);
 }
 
 void CollectionDocument::setTaxYear(std::string taxYear) {
     header_.taxYear = std::move(taxYear);
-    notify(DocumentChange::Header);
+    notify(ChangeKind::Header);
 }
 
 void CollectionDocument::resetHeaderForLoading(const Date &today) {
     header_.code = kNoDistrictCode;
     header_.name = kNoDistrictNameLoading;
     header_.taxYear = defaultTaxYear(today);
-    notify(DocumentChange::Header);
+    notify(ChangeKind::Header);
 }
 
 void CollectionDocument::setHeader(CollectionHeader header) {
     header_ = std::move(header);
-    notify(DocumentChange::Header);
+    notify(ChangeKind::Header);
 }
 
 void CollectionDocument::appendCharge(const ChargeRecord &record) {
+    const std::size_t row = charges_.rowCount();
+    notify(ChangeKind::ChargeAboutToBeInserted, row);
     charges_.append(record);
-    notify(DocumentChange::Charges);
+    total_.add(record.Payment_Amount);
+    notify(ChangeKind::ChargeInserted, row);
+    notify(ChangeKind::Total);
 }
 
 void CollectionDocument::changeCurrentCharge(const ChargeRecord &record) {
+    const auto row = charges_.currentRow();
+    if (!row)
+        return;
+    total_.subtract(charges_.amount(*row));
     charges_.replaceCurrent(record);
-    notify(DocumentChange::Charges);
+    // The table cuts nothing from an amount, so the stored amount is the one given.
+    total_.add(charges_.amount(*row));
+    notify(ChangeKind::ChargeChanged, *row);
+    notify(ChangeKind::Total);
 }
 
 void CollectionDocument::deleteCurrentCharge() {
+    const auto row = charges_.currentRow();
+    if (!row)
+        return;
+    notify(ChangeKind::ChargeAboutToBeRemoved, *row);
+    total_.subtract(charges_.amount(*row));
     charges_.deleteCurrent();
-    notify(DocumentChange::Charges);
+    notify(ChangeKind::ChargeRemoved, *row);
+    notify(ChangeKind::Total);
 }
 
 void CollectionDocument::clearCharges() {
+    notify(ChangeKind::ChargesAboutToReset);
     charges_.clear();
-    notify(DocumentChange::Charges);
+    total_.reset();
+    notify(ChangeKind::ChargesReset);
+    notify(ChangeKind::Total);
 }
 
 void CollectionDocument::setCurrentRow(std::size_t index) {
@@ -71,49 +91,34 @@ void CollectionDocument::setCurrentRow(std::size_t index) {
 }
 
 void CollectionDocument::replaceCharges(ChargeTable table) {
+    notify(ChangeKind::ChargesAboutToReset);
     charges_ = std::move(table);
-    notify(DocumentChange::Charges);
-}
-
-void CollectionDocument::addToTotal(Currency amount) {
-    total_.add(amount);
-    notify(DocumentChange::Total);
-}
-
-void CollectionDocument::subtractFromTotal(Currency amount) {
-    total_.subtract(amount);
-    notify(DocumentChange::Total);
-}
-
-void CollectionDocument::resetTotal() {
     total_.reset();
-    notify(DocumentChange::Total);
-}
-
-void CollectionDocument::setTotal(CurrencySum total) {
-    total_ = total;
-    notify(DocumentChange::Total);
+    for (std::size_t row = 0; row < charges_.rowCount(); ++row)
+        total_.add(charges_.amount(row));
+    notify(ChangeKind::ChargesReset);
+    notify(ChangeKind::Total);
 }
 
 void CollectionDocument::markUnsaved() {
     unsaved_ = true;
-    notify(DocumentChange::Unsaved);
+    notify(ChangeKind::Unsaved);
 }
 
 void CollectionDocument::markSaved() {
     unsaved_ = false;
-    notify(DocumentChange::Unsaved);
+    notify(ChangeKind::Unsaved);
 }
 
 void CollectionDocument::setWorkingFile(std::string path) {
     statusText_ = std::string(kStatusWorkingOn) + path;
     workingFile_ = std::move(path);
-    notify(DocumentChange::FileState);
+    notify(ChangeKind::FileState);
 }
 
 void CollectionDocument::setNew() {
     statusText_ = kStatusNew;
-    notify(DocumentChange::FileState);
+    notify(ChangeKind::FileState);
 }
 
 } // namespace drovan

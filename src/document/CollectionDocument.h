@@ -4,6 +4,7 @@
 #include "document/Currency.h"
 #include "document/Date.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,11 +54,33 @@ struct CollectionHeader {
     friend bool operator==(const CollectionHeader &, const CollectionHeader &) = default;
 };
 
-enum class DocumentChange { Header, Charges, Total, FileState, Unsaved };
+// What changed. Row changes come in pairs around the change itself (about to insert, inserted),
+// so that a view can keep its rows, selection and scroll position instead of starting over.
+enum class ChangeKind {
+    Header,
+    FileState,
+    Total,
+    Unsaved,
+    ChargesAboutToReset,
+    ChargesReset,
+    ChargeAboutToBeInserted,
+    ChargeInserted,
+    ChargeAboutToBeRemoved,
+    ChargeRemoved,
+    ChargeChanged,
+};
+
+struct DocumentChange {
+    ChangeKind kind;
+    // The row inserted, removed or changed; 0 for the other kinds.
+    std::size_t row = 0;
+
+    friend bool operator==(const DocumentChange &, const DocumentChange &) = default;
+};
 
 class CollectionDocument {
 public:
-    using Listener = std::function<void(DocumentChange)>;
+    using Listener = std::function<void(const DocumentChange &)>;
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
     const CollectionHeader &header() const { return header_; }
@@ -69,20 +92,23 @@ public:
     // Replaces the whole header at once (a load that succeeded).
     void setHeader(CollectionHeader header);
 
+    // The charges and their total change together, so the total is always the sum of the
+    // amounts in the table.
     const ChargeTable &charges() const { return charges_; }
+    // Appends at the end and adds the amount; the new row becomes the current row.
     void appendCharge(const ChargeRecord &record);
+    // Replaces the current row and applies the difference of the amounts.
     void changeCurrentCharge(const ChargeRecord &record);
+    // Removes the current row and subtracts its amount.
     void deleteCurrentCharge();
+    // Empties the table; the total is zero.
     void clearCharges();
     void setCurrentRow(std::size_t index);
-    // Takes a whole table at once, so that a bulk load notifies once.
+    // Takes a whole table at once with the exact sum of its amounts, so that a bulk load
+    // notifies once.
     void replaceCharges(ChargeTable table);
 
     const CurrencySum &total() const { return total_; }
-    void addToTotal(Currency amount);
-    void subtractFromTotal(Currency amount);
-    void resetTotal();
-    void setTotal(CurrencySum total);
 
     bool hasUnsavedChanges() const { return unsaved_; }
     void markUnsaved();
@@ -97,9 +123,9 @@ public:
     void setNew();
 
 private:
-    void notify(DocumentChange change) const {
+    void notify(ChangeKind kind, std::size_t row = 0) const {
         if (listener_)
-            listener_(change);
+            listener_(DocumentChange{kind, row});
     }
 
     CollectionHeader header_;

@@ -23,6 +23,8 @@ QVariant ChargeTableModel::data(const QModelIndex &index, int role) const {
         return {};
     if (role == Qt::TextAlignmentRole && index.column() == Payment_Amount)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == CellStateRole)
+        return static_cast<int>(CellState::Normal);
     if (role != Qt::DisplayRole && role != RawValueRole)
         return {};
     const ChargeTable &table = document_.charges();
@@ -72,9 +74,36 @@ QVariant ChargeTableModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
-void ChargeTableModel::reload() {
-    beginResetModel();
-    endResetModel();
+void ChargeTableModel::documentChanged(const DocumentChange &change) {
+    const auto row = static_cast<int>(change.row);
+    switch (change.kind) {
+    case ChangeKind::ChargesAboutToReset:
+        beginResetModel();
+        break;
+    case ChangeKind::ChargesReset:
+        endResetModel();
+        break;
+    case ChangeKind::ChargeAboutToBeInserted:
+        beginInsertRows({}, row, row);
+        break;
+    case ChangeKind::ChargeInserted:
+        endInsertRows();
+        break;
+    case ChangeKind::ChargeAboutToBeRemoved:
+        beginRemoveRows({}, row, row);
+        break;
+    case ChangeKind::ChargeRemoved:
+        endRemoveRows();
+        break;
+    case ChangeKind::ChargeChanged:
+        Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        break;
+    case ChangeKind::Header:
+    case ChangeKind::FileState:
+    case ChangeKind::Total:
+    case ChangeKind::Unsaved:
+        break;
+    }
 }
 
 } // namespace drovan::ui

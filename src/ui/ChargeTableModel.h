@@ -23,6 +23,9 @@ public:
     };
     // The stored value of a cell: text as stored, the amount's plain form.
     static constexpr int RawValueRole = Qt::UserRole + 1;
+    // What a cell's value means for its look, a CellState as int.
+    static constexpr int CellStateRole = Qt::UserRole + 2;
+    enum class CellState : int { Normal = 0 };
 
     explicit ChargeTableModel(const CollectionDocument &document, QObject *parent = nullptr);
 
@@ -31,8 +34,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The table changed as a whole (appended, deleted, loaded): views re-read it.
-    void reload();
+    // Follows the document's row changes: inserted, removed and changed rows reach the views one
+    // by one, so they keep their selection and scroll position; a new table is one reset.
+    void documentChanged(const DocumentChange &change);
     void setLocale(const QLocale &locale) { locale_ = locale; }
 
 private:

@@ -13,15 +13,15 @@ namespace drovan::ui {
 
 FormSet::FormSet(Services services) {
     regionalDistrictPayments_ = std::make_unique<TRegionalDistrictPayments>(services, *this);
+    // The main window owns the one document; the others work on it.
     CollectionDocument &document = regionalDistrictPayments_->document();
-    regionalDistrictMaintenance_ =
-        std::make_unique<TRegionalDistrictMaintenance>(services, document);
-    payment_Add_ = std::make_unique<TPayment_Add>();
-    form_Tax_Year_ = std::make_unique<TForm_Tax_Year>(services, document);
-    payment_Change_ = std::make_unique<TPayment_Change>();
+    regionalDistrictMaintenance_ = std::make_unique<TRegionalDistrictMaintenance>(document);
+    payment_Add_ = std::make_unique<TPayment_Add>(services, document);
+    form_Tax_Year_ = std::make_unique<TForm_Tax_Year>(document, services.clock);
+    payment_Change_ = std::make_unique<TPayment_Change>(services, document);
     help_ = std::make_unique<THelp>();
     aboutBox_ = std::make_unique<TAboutBox>();
-    submitPayments_ = std::make_unique<TSubmitPayments>();
+    submitPayments_ = std::make_unique<TSubmitPayments>(services, document);
 }
 
 FormSet::~FormSet() = default;
@@ -35,6 +35,38 @@ QList<QWidget *> FormSet::windows() const {
             help_.get(),
             aboutBox_.get(),
             submitPayments_.get()};
+}
+
+} // namespace drovan::ui
+
+namespace drovan::ui {
+
+void FormSet::openDistrictDialog() {
+    regionalDistrictMaintenance_->exec();
+}
+
+void FormSet::openTaxYearDialog() {
+    form_Tax_Year_->exec();
+}
+
+void FormSet::openAddDialog() {
+    payment_Add_->exec();
+}
+
+void FormSet::openChangeDialog() {
+    payment_Change_->exec();
+}
+
+void FormSet::openSubmitWizard() {
+    submitPayments_->exec();
+}
+
+void FormSet::openHelp() {
+    help_->exec();
+}
+
+void FormSet::openAbout() {
+    aboutBox_->exec();
 }
 
 } // namespace drovan::ui

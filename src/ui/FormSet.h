@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Services.h"
+#include "WindowOpener.h"
 
 #include <QList>
 
@@ -19,12 +20,13 @@ class THelp;
 class TAboutBox;
 class TSubmitPayments;
 
-// The eight windows, created once in a fixed order with the main window first, and reachable
-// from each other through here. None is shown by creating it.
-class FormSet {
+// The eight windows, created once in a fixed order with the main window first, and owned here
+// until the end. Each window gets what it works on through its constructor; the main window
+// opens the others through this set as its WindowOpener. None is shown by creating it.
+class FormSet final : public WindowOpener {
 public:
     explicit FormSet(Services services);
-    ~FormSet();
+    ~FormSet() override;
     FormSet(const FormSet &) = delete;
     FormSet &operator=(const FormSet &) = delete;
 
@@ -43,6 +45,14 @@ public:
 
     // In creation order.
     QList<QWidget *> windows() const;
+
+    void openDistrictDialog() override;
+    void openTaxYearDialog() override;
+    void openAddDialog() override;
+    void openChangeDialog() override;
+    void openSubmitWizard() override;
+    void openHelp() override;
+    void openAbout() override;
 
 private:
     // Declared in creation order, so they are destroyed in the reverse order.

@@ -2,7 +2,8 @@
 
 namespace drovan::ui {
 
-TPayment_Add::TPayment_Add(QWidget *parent) : QDialog(parent) {
+TPayment_Add::TPayment_Add(Services services, CollectionDocument &document, QWidget *parent)
+    : QDialog(parent), services_(services), document_(document) {
     setObjectName(QStringLiteral("Payment_Add"));
     setWindowTitle(QStringLiteral("Drovan: Add a Charge"));
 }

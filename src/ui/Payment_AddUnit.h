@@ -1,13 +1,23 @@
 #pragma once
 
+#include "Services.h"
+
 #include <QDialog>
+
+namespace drovan {
+class CollectionDocument;
+}
 
 namespace drovan::ui {
 
 class TPayment_Add final : public QDialog {
     Q_OBJECT
 public:
-    explicit TPayment_Add(QWidget *parent = nullptr);
+    TPayment_Add(Services services, CollectionDocument &document, QWidget *parent = nullptr);
+
+private:
+    Services services_;
+    CollectionDocument &document_;
 };
 
 } // namespace drovan::ui

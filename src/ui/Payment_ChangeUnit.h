@@ -1,13 +1,23 @@
 #pragma once
 
+#include "Services.h"
+
 #include <QDialog>
+
+namespace drovan {
+class CollectionDocument;
+}
 
 namespace drovan::ui {
 
 class TPayment_Change final : public QDialog {
     Q_OBJECT
 public:
-    explicit TPayment_Change(QWidget *parent = nullptr);
+    TPayment_Change(Services services, CollectionDocument &document, QWidget *parent = nullptr);
+
+private:
+    Services services_;
+    CollectionDocument &document_;
 };
 
 } // namespace drovan::ui

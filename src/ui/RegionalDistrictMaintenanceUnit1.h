@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Services.h"
-
 #include <QDialog>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +18,10 @@ namespace drovan {
 class CollectionDocument;
 }
 
+namespace Ui {
+class TRegionalDistrictMaintenance;
+}
+
 namespace drovan::ui {
 
 struct DistrictGroupControls;
@@ -28,8 +32,7 @@ struct DistrictGroupControls;
 class TRegionalDistrictMaintenance final : public QDialog {
     Q_OBJECT
 public:
-    TRegionalDistrictMaintenance(Services services, CollectionDocument &document,
-                                 QWidget *parent = nullptr);
+    explicit TRegionalDistrictMaintenance(CollectionDocument &document, QWidget *parent = nullptr);
     ~TRegionalDistrictMaintenance() override;
 
     // The opening sequence, run each time the dialog is shown.
@@ -62,40 +65,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildKindChoice();
-    QGroupBox *buildGroup(bool regional);
     void connectHandlers();
     DistrictGroupControls groupOf(bool regional) const;
     bool regionalChecked() const;
 
-    Services services_;
+    // The controls, laid out in RegionalDistrictMaintenanceUnit1.ui.
+    std::unique_ptr<Ui::TRegionalDistrictMaintenance> ui_;
     CollectionDocument &document_;
 
-    QLabel *Label_RegionalDistrictMaintenance_Info = nullptr;
-    QGroupBox *GroupBox_RD_or_Muni = nullptr;
-    QRadioButton *RadioButton_RD = nullptr;
-    QRadioButton *RadioButton_Muni = nullptr;
-
-    QGroupBox *GroupBox_RD = nullptr;
-    QLabel *Label_RegionalDistrict = nullptr;
-    QComboBox *ComboBox_RegionalDistrict = nullptr;
-    QCheckBox *CheckBox_Override = nullptr;
-    QLabel *Label_RegionalDistrict_Code_Override = nullptr;
-    QLineEdit *Edit_RegionalDistrict_Code = nullptr;
-    QLabel *Label_RegionalDistrict_Override = nullptr;
-    QLineEdit *Edit_RegionalDistrict_Name = nullptr;
-
-    QGroupBox *GroupBox_Muni = nullptr;
-    QLabel *Label_Municipality = nullptr;
-    QComboBox *ComboBox_Municipality = nullptr;
-    QCheckBox *CheckBox_Override_Muni = nullptr;
-    QLabel *Label_Municipality_Code_Override = nullptr;
-    QLineEdit *Edit_Municipality_Code = nullptr;
-    QLabel *Label_Municipality_Override = nullptr;
-    QLineEdit *Edit_Municipality_Name = nullptr;
-
-    QPushButton *Button_OK = nullptr;
-    QPushButton *Button_Cancel = nullptr;
     QTimer *Timer_OK_Button = nullptr;
 };
 

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -13,17 +15,22 @@ class QPushButton;
 class QTableView;
 class QToolButton;
 
+namespace Ui {
+class TRegionalDistrictPayments;
+}
+
 namespace drovan::ui {
 
 class ChargeTableModel;
-class FormSet;
+class WindowOpener;
 
 // The main window: owns the collection document and shows it in a welcome state and a document
 // state. Its handlers follow the program's workflow; the rules themselves live in the core.
 class TRegionalDistrictPayments final : public QMainWindow {
     Q_OBJECT
 public:
-    TRegionalDistrictPayments(Services services, FormSet &forms, QWidget *parent = nullptr);
+    // `opener` opens the other windows; the main window is built before them.
+    TRegionalDistrictPayments(Services services, WindowOpener &opener, QWidget *parent = nullptr);
     ~TRegionalDistrictPayments() override;
 
     CollectionDocument &document() { return document_; }
@@ -61,18 +68,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildWelcomePanel(QWidget *central);
-    void buildStatusPanel(QWidget *central);
-    void buildPaymentsPanel(QWidget *central);
-    void buildMenu();
+    void setColours();
+    void setUpGrid();
     void connectHandlers();
 
-    void onDocumentChanged(DocumentChange change);
+    void onDocumentChanged(const DocumentChange &change);
     void refreshHeader();
     void refreshFileState();
     void refreshTotal();
     void refreshUnsaved();
     void refreshCharges();
+    void refreshChargeCommands();
     void selectCurrentRow();
     void moveCurrentRow(int delta, bool absolute);
     void showLoadProgress(std::uint64_t bytesRead, std::uint64_t size);
@@ -83,61 +89,16 @@ public:
     int loadProgressDelayMs = 500;
 
 private:
+    // The controls, laid out in RegionalUtilityPayments.ui.
+    std::unique_ptr<Ui::TRegionalDistrictPayments> ui_;
     Services services_;
-    FormSet &forms_;
+    WindowOpener &opener_;
     CollectionDocument document_;
     ChargeTableModel *model_ = nullptr;
     bool shownOnce_ = false;
     bool syncingSelection_ = false;
 
-    // Welcome panel
-    QGroupBox *GroupBox_Welcome = nullptr;
-    QLabel *Label_Welcome = nullptr;
-    QLabel *Image_Drovan = nullptr;
-    QPushButton *Button_Welcome_New = nullptr;
-    QPushButton *Button_Welcome_Load = nullptr;
-
-    // Status panel
-    QGroupBox *GroupBox_Status = nullptr;
-    QLabel *Label_Status_PaymentFile = nullptr;
-    QLabel *Label_Status_PaymentFile2 = nullptr;
-    QLabel *Label_Code_Text = nullptr;
-    QLabel *Label_Code = nullptr;
-    QLabel *Label_Name_Text = nullptr;
-    QLabel *Label_Name = nullptr;
-    QLabel *Label_Tax_Year_Caption = nullptr;
-    QLabel *Label_Tax_Year = nullptr;
-    QLabel *Label_TotalPaymentAmount_Label = nullptr;
-    QLabel *Label_TotalPaymentAmount = nullptr;
-    QLabel *Label_TotalPaymentAmount_Number = nullptr;
-    QLabel *Label_Unsaved_Changes = nullptr;
-    QPushButton *Button_Status_RegionalDistrict = nullptr;
-    QPushButton *Button_Tax_Year = nullptr;
-    QPushButton *Button_Submit = nullptr;
-    QPushButton *Button_Save = nullptr;
-
-    // Charges panel and grid
-    QGroupBox *GroupBox_Payments = nullptr;
-    QPushButton *Button_Payments_Add = nullptr;
-    QPushButton *Button_Payments_Change = nullptr;
-    QPushButton *Button_Payments_Delete = nullptr;
-    QWidget *cxNavigator_Payments = nullptr;
-    QTableView *cxGrid_Payments = nullptr;
     QProgressBar *ProgressBar_Load = nullptr;
-
-    // Menu
-    QAction *MenuNew = nullptr;
-    QAction *MenuSaveAs = nullptr;
-    QAction *MenuExit = nullptr;
-    QAction *MenuAdd = nullptr;
-    QAction *MenuChange = nullptr;
-    QAction *MenuDelete = nullptr;
-    QAction *MenuDeleteAll = nullptr;
-    QAction *Menu_ViewPayment = nullptr;
-    QAction *Menu_ViewExplanationType = nullptr;
-    QAction *Menu_ViewExplanationNote = nullptr;
-    QAction *MenuHelp = nullptr;
-    QAction *MenuAbout = nullptr;
 };
 
 } // namespace drovan::ui

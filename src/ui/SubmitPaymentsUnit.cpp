@@ -2,7 +2,8 @@
 
 namespace drovan::ui {
 
-TSubmitPayments::TSubmitPayments(QWidget *parent) : QDialog(parent) {
+TSubmitPayments::TSubmitPayments(Services services, CollectionDocument &document, QWidget *parent)
+    : QDialog(parent), services_(services), document_(document) {
     setObjectName(QStringLiteral("SubmitPayments"));
     setWindowTitle(QStringLiteral("Drovan: Submit Charges"));
 }

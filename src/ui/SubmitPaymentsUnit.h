@@ -1,13 +1,23 @@
 #pragma once
 
+#include "Services.h"
+
 #include <QDialog>
+
+namespace drovan {
+class CollectionDocument;
+}
 
 namespace drovan::ui {
 
 class TSubmitPayments final : public QDialog {
     Q_OBJECT
 public:
-    explicit TSubmitPayments(QWidget *parent = nullptr);
+    TSubmitPayments(Services services, CollectionDocument &document, QWidget *parent = nullptr);
+
+private:
+    Services services_;
+    CollectionDocument &document_;
 };
 
 } // namespace drovan::ui

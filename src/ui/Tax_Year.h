@@ -1,13 +1,9 @@
 #pragma once
 
-#include "Services.h"
-
 #include <QDialog>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
+#include <memory>
+
 class QShowEvent;
 class QTimer;
 
@@ -15,14 +11,20 @@ namespace drovan {
 class CollectionDocument;
 }
 
+namespace Ui {
+class TForm_Tax_Year;
+}
+
 namespace drovan::ui {
+
+class Clock;
 
 // The tax year dialog: offers last year, this year and next year by today's date, and on OK
 // writes the chosen year into the document. Created once and reused.
 class TForm_Tax_Year final : public QDialog {
     Q_OBJECT
 public:
-    TForm_Tax_Year(Services services, CollectionDocument &document, QWidget *parent = nullptr);
+    TForm_Tax_Year(CollectionDocument &document, Clock &clock, QWidget *parent = nullptr);
     ~TForm_Tax_Year() override;
 
     // The opening sequence, run each time the dialog is shown.
@@ -43,15 +45,11 @@ protected:
 private:
     void connectHandlers();
 
-    Services services_;
+    // The controls, laid out in Tax_Year.ui.
+    std::unique_ptr<Ui::TForm_Tax_Year> ui_;
     CollectionDocument &document_;
+    Clock &clock_;
 
-    QGroupBox *GroupBox_Tax_Year = nullptr;
-    QLabel *Label1 = nullptr;
-    QComboBox *ComboBox_Tax_Year = nullptr;
-    QLabel *Label_Note = nullptr;
-    QPushButton *Button_Tax_Year_OK = nullptr;
-    QPushButton *Button_Tax_Year_Cancel = nullptr;
     QTimer *Timer_Tax_Year = nullptr;
 };
 

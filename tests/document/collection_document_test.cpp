@@ -66,18 +66,14 @@ TEST(DefaultTaxYearTest, AprilStartsTheNewYear) {
 
 TEST(CollectionDocumentTest, TotalFollowsAppendsAndDeletesExactly) {
     CollectionDocument doc;
-    for (const char *amount : {"0.10", "0.20", "1234.5"}) {
+    for (const char *amount : {"0.10", "0.20", "1234.5"})
         doc.appendCharge(charge("12345.678", amount));
-        doc.addToTotal(*Currency::parse(amount));
-    }
     EXPECT_EQ(doc.total().toDisplay(".", ","), "1,234.80");
     EXPECT_EQ(doc.charges().currentRow(), 2u);
 
     doc.setCurrentRow(0);
-    while (!doc.charges().isEmpty()) {
-        doc.subtractFromTotal(doc.charges().amount(*doc.charges().currentRow()));
+    while (!doc.charges().isEmpty())
         doc.deleteCurrentCharge();
-    }
     EXPECT_TRUE(doc.total().isZero());
     EXPECT_EQ(doc.total().toDisplay(".", ","), "0.00");
     EXPECT_FALSE(doc.charges().currentRow().has_value());
@@ -116,24 +112,89 @@ TEST(ChargeTableTest, CutsValuesToTheirWidths) {
     EXPECT_EQ(table.row(0), change);
 }
 
+TEST(CollectionDocumentTest, ChangeAppliesTheDifferenceOfTheAmounts) {
+    CollectionDocument doc;
+    doc.appendCharge(charge("1.000", "10.25"));
+    doc.appendCharge(charge("2.000", "5"));
+    doc.setCurrentRow(0);
+    doc.changeCurrentCharge(charge("1.000", "0.0001"));
+    EXPECT_EQ(doc.total().toPlain(), "5.0001");
+    EXPECT_EQ(doc.charges().amount(0), *Currency::parse("0.0001"));
+    doc.changeCurrentCharge(charge("1.000", "-7.5"));
+    EXPECT_EQ(doc.total().toPlain(), "-2.5");
+    doc.clearCharges();
+    EXPECT_TRUE(doc.total().isZero());
+    // With no current row there is nothing to change or delete, and the total stays.
+    doc.changeCurrentCharge(charge("1.000", "3"));
+    doc.deleteCurrentCharge();
+    EXPECT_TRUE(doc.charges().isEmpty());
+    EXPECT_TRUE(doc.total().isZero());
+}
+
+TEST(CollectionDocumentTest, ReplacingTheTableTakesTheSumOfItsAmounts) {
+    CollectionDocument doc;
+    doc.appendCharge(charge("9.000", "99"));
+    ChargeTable table;
+    for (const char *amount : {"0.1", "0.2", "922337203685477.5807", "922337203685477.5807"})
+        table.append(charge("1.000", amount));
+    doc.replaceCharges(std::move(table));
+    EXPECT_EQ(doc.total().toPlain(), "1844674407370955.4614");
+    EXPECT_EQ(doc.charges().rowCount(), 4u);
+}
+
 TEST(CollectionDocumentTest, NotifiesEveryKindOfChange) {
     CollectionDocument doc;
     std::vector<DocumentChange> seen;
-    doc.setListener([&](DocumentChange c) { seen.push_back(c); });
+    doc.setListener([&](const DocumentChange &c) { seen.push_back(c); });
     doc.setTaxYear("2011");
     doc.markUnsaved();
     doc.setWorkingFile("/tmp/x.txt");
-    doc.resetTotal();
     doc.clearCharges();
-    EXPECT_EQ(seen, (std::vector{DocumentChange::Header, DocumentChange::Unsaved,
-                                 DocumentChange::FileState, DocumentChange::Total,
-                                 DocumentChange::Charges}));
+    using K = ChangeKind;
+    EXPECT_EQ(seen, (std::vector<DocumentChange>{{K::Header},
+                                                 {K::Unsaved},
+                                                 {K::FileState},
+                                                 {K::ChargesAboutToReset},
+                                                 {K::ChargesReset},
+                                                 {K::Total}}));
     EXPECT_EQ(doc.statusText(), "Working on: /tmp/x.txt");
     EXPECT_EQ(doc.workingFile(), "/tmp/x.txt");
     EXPECT_FALSE(doc.isNew());
     doc.setNew();
     EXPECT_TRUE(doc.isNew());
     EXPECT_EQ(doc.workingFile(), "/tmp/x.txt");
+}
+
+TEST(CollectionDocumentTest, NotifiesRowsAroundEachRowChange) {
+    CollectionDocument doc;
+    std::vector<DocumentChange> seen;
+    // Each notification sees the table as it is at that moment.
+    std::vector<std::size_t> rowsSeen;
+    doc.setListener([&](const DocumentChange &c) {
+        seen.push_back(c);
+        rowsSeen.push_back(doc.charges().rowCount());
+    });
+    doc.appendCharge(charge("1.000", "1"));
+    doc.appendCharge(charge("2.000", "2"));
+    doc.appendCharge(charge("3.000", "3"));
+    seen.clear();
+    rowsSeen.clear();
+    doc.setCurrentRow(1);
+    doc.changeCurrentCharge(charge("2.000", "4"));
+    doc.deleteCurrentCharge();
+    doc.appendCharge(charge("4.000", "5"));
+    using K = ChangeKind;
+    EXPECT_EQ(seen, (std::vector<DocumentChange>{{K::ChargeChanged, 1},
+                                                 {K::Total},
+                                                 {K::ChargeAboutToBeRemoved, 1},
+                                                 {K::ChargeRemoved, 1},
+                                                 {K::Total},
+                                                 {K::ChargeAboutToBeInserted, 2},
+                                                 {K::ChargeInserted, 2},
+                                                 {K::Total}}));
+    EXPECT_EQ(rowsSeen, (std::vector<std::size_t>{3, 3, 3, 2, 2, 2, 3, 3}));
+    EXPECT_EQ(doc.charges().currentRow(), 2u);
+    EXPECT_EQ(doc.total().toPlain(), "9");
 }
 
 TEST(Windows1252Test, EveryByteRoundTripsThroughUtf8) {

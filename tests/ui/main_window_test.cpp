@@ -3,6 +3,7 @@
 #include "RegionalUtilityPayments.h"
 #include "TextCodec.h"
 #include "UiFixture.h"
+#include "WindowOpener.h"
 #include "reference/CodeNameCheck.h"
 
 #include <QAbstractItemModelTester>
@@ -10,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -27,8 +30,29 @@ ChargeRecord charge(const char *folio, const char *amount) {
 
 void addCharge(CollectionDocument &doc, const char *folio, const char *amount) {
     doc.appendCharge(charge(folio, amount));
-    doc.addToTotal(*Currency::parse(amount));
 }
+
+// Records which window the main window asked for, and runs an optional step in its place.
+class RecordingOpener final : public WindowOpener {
+public:
+    QStringList opened;
+    std::function<void()> onOpen;
+
+    void openDistrictDialog() override { record(QStringLiteral("district")); }
+    void openTaxYearDialog() override { record(QStringLiteral("taxYear")); }
+    void openAddDialog() override { record(QStringLiteral("add")); }
+    void openChangeDialog() override { record(QStringLiteral("change")); }
+    void openSubmitWizard() override { record(QStringLiteral("submit")); }
+    void openHelp() override { record(QStringLiteral("help")); }
+    void openAbout() override { record(QStringLiteral("about")); }
+
+private:
+    void record(const QString &window) {
+        opened.append(window);
+        if (onOpen)
+            onOpen();
+    }
+};
 
 } // namespace
 
@@ -394,6 +418,128 @@ private Q_SLOTS:
         QCOMPARE(text("Label_Code"), QStringLiteral("07"));
         QVERIFY(!window->document().hasUnsavedChanges());
         QVERIFY(!find<QPushButton>("Button_Save")->isEnabled());
+    }
+
+    void opensEveryWindowThroughItsOpener() {
+        RecordingOpener opener;
+        TRegionalDistrictPayments alone(Services{fx->settings, fx->prompts, fx->clock}, opener);
+        alone.document().setDistrict(DistrictKind::RegionalDistrict, "03", "CAPITAL");
+        alone.CloseWelcomGroup();
+        const auto click = [&](const char *name) {
+            control<QPushButton>(&alone, name)->click();
+        };
+        const auto trigger = [&](const char *name) {
+            control<QAction>(&alone, name)->trigger();
+        };
+        click("Button_Status_RegionalDistrict");
+        click("Button_Tax_Year");
+        click("Button_Payments_Add");
+        trigger("MenuAdd");
+        click("Button_Submit");
+        trigger("MenuHelp");
+        trigger("MenuAbout");
+        // Change needs a row to change.
+        click("Button_Payments_Change");
+        alone.document().appendCharge(charge("1.000", "1"));
+        click("Button_Payments_Change");
+        QCOMPARE(opener.opened, QStringList({QStringLiteral("district"), QStringLiteral("taxYear"),
+                                             QStringLiteral("add"), QStringLiteral("add"),
+                                             QStringLiteral("submit"), QStringLiteral("help"),
+                                             QStringLiteral("about"), QStringLiteral("change")}));
+        // What the opened window changed shows when it returns.
+        opener.onOpen = [&] {
+            alone.document().setDistrict(DistrictKind::Municipality, "201", "CASTLEGAR");
+        };
+        click("Button_Status_RegionalDistrict");
+        QCOMPARE(control<QLabel>(&alone, "Label_Code")->text(), QStringLiteral("201"));
+        QCOMPARE(colours::backgroundOf(control<QLabel>(&alone, "Label_Code")),
+                 QColor(166, 202, 240));
+    }
+
+    void gridFollowsRowChangesWithoutStartingOver() {
+        openDocument();
+        CollectionDocument &doc = window->document();
+        for (const char *folio : {"1.000", "2.000", "3.000"})
+            doc.appendCharge(charge(folio, "1"));
+        auto *grid = find<QTableView>("cxGrid_Payments");
+        QAbstractItemModel *model = grid->model();
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+        doc.appendCharge(charge("4.000", "2"));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 3);
+        QCOMPARE(grid->currentIndex().row(), 3);
+
+        grid->selectRow(1);
+        doc.changeCurrentCharge(charge("2.500", "7"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 1);
+        QCOMPARE(model->index(1, ChargeTableModel::Folio_Number).data().toString(),
+                 QStringLiteral("2.500"));
+        QCOMPARE(grid->currentIndex().row(), 1);
+
+        fx->prompts.answers = {true};
+        find<QPushButton>("Button_Payments_Delete")->click();
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed[0][1].toInt(), 1);
+        // The row that followed is current and selected.
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(model->index(1, ChargeTableModel::Folio_Number).data().toString(),
+                 QStringLiteral("3.000"));
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(grid->selectionModel()->selectedRows()[0].row(), 1);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("4.00"));
+
+        // Every cell is in its normal state.
+        QCOMPARE(model->index(0, ChargeTableModel::Payment_Amount)
+                     .data(ChargeTableModel::CellStateRole)
+                     .toInt(),
+                 static_cast<int>(ChargeTableModel::CellState::Normal));
+
+        // A whole new table is one reset.
+        fx->prompts.answers = {true};
+        find<QAction>("MenuDeleteAll")->trigger();
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(model->rowCount(), 0);
+    }
+
+    void deletingInTheMiddleOfManyRowsKeepsTheViewWhereItIs() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        openDocument();
+        ChargeTable table;
+        table.reserve(100000);
+        for (int i = 0; i < 100000; ++i)
+            table.append(charge(std::to_string(i).c_str(), "1"));
+        window->document().replaceCharges(std::move(table));
+        auto *grid = find<QTableView>("cxGrid_Payments");
+        QAbstractItemModel *model = grid->model();
+        grid->scrollTo(model->index(50000, 0), QAbstractItemView::PositionAtCenter);
+        grid->selectRow(50000);
+        QCOMPARE(window->document().charges().currentRow(), 50000u);
+        const int scrolled = grid->verticalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        const int top = grid->rowAt(0);
+
+        fx->prompts.answers = {true};
+        find<QPushButton>("Button_Payments_Delete")->click();
+        QCOMPARE(model->rowCount(), 99999);
+        QCOMPARE(grid->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(grid->rowAt(0), top);
+        QCOMPARE(grid->currentIndex().row(), 50000);
+        QCOMPARE(model->index(50000, ChargeTableModel::Folio_Number).data().toString(),
+                 QStringLiteral("50001"));
+        QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(grid->selectionModel()->selectedRows()[0].row(), 50000);
+        for (int row : {49999, 50000, 50001})
+            QVERIFY(grid->viewport()->rect().contains(grid->visualRect(model->index(row, 0))));
+        QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("99,999.00"));
     }
 };
 

@@ -58,7 +58,6 @@ class SaveLoadTest : public QObject {
             const auto amount = Currency::fromWhole(i + 1, 25);
             doc.appendCharge(ChargeRecord{"701", "12345.678", "OWNER " + std::to_string(i), amount,
                                           "BIN GARBAGE", "BIN", "Garbage"});
-            doc.addToTotal(amount);
         }
         if (rows > 0)
             doc.setCurrentRow(0);
