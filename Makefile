@@ -1,9 +1,10 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
+WINDOWS_DIR ?= build-windows
 JOBS      ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan bench format clean
+.PHONY: all deps configure build run test test-asan test-windows bench format clean
 
 all: build
 
@@ -21,9 +22,24 @@ build: configure
 run: build
 	$(BUILD_DIR)/src/app/Drovan
 
-# The core tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# a third time built for Windows and run under Wine when the cross tools are installed.
 test: build test-asan
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@if scripts/windows-tools-present; then \
+		$(MAKE) --no-print-directory test-windows; \
+	else \
+		echo "Skipping the Windows tests: MinGW-w64, Wine or the GoogleTest sources are missing."; \
+	fi
+
+# The core, the Simple MAPI transport and the version resource, cross-compiled with MinGW-w64 and
+# tested under Wine in a fresh Wine prefix.
+test-windows: deps
+	@[ -f $(WINDOWS_DIR)/build.ninja ] || cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Debug -DDROVAN_WERROR=ON -DDROVAN_CORE_ONLY=ON \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
 test-asan: deps
 	@[ -f $(ASAN_DIR)/build.ninja ] || cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -40,4 +56,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-release
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WINDOWS_DIR) build-release
