@@ -2,9 +2,10 @@
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 WINDOWS_DIR ?= build-windows
+PACKAGE_DIR ?= build-package
 JOBS      ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan test-windows bench format clean
+.PHONY: all deps configure build run test test-asan test-windows package bench format clean
 
 all: build
 
@@ -41,6 +42,13 @@ test-windows: deps
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
+# The Debian package, from a Release build of the program alone.
+package: deps
+	@[ -f $(PACKAGE_DIR)/build.ninja ] || cmake -S . -B $(PACKAGE_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DDROVAN_WERROR=ON -DDROVAN_TESTS=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
+	@ls $(PACKAGE_DIR)/*.deb
+
 test-asan: deps
 	@[ -f $(ASAN_DIR)/build.ninja ] || cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 		-DDROVAN_WERROR=ON -DDROVAN_SANITIZE=ON -DDROVAN_CORE_ONLY=ON
@@ -56,4 +64,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WINDOWS_DIR) build-release
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(PACKAGE_DIR) build-release
