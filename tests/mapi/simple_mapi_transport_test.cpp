@@ -233,6 +233,23 @@ TEST_F(ProviderDeclared, Windows1252TextReachesAnAnsiCodePage1252Unchanged) {
                                    "e\r\n");
 }
 
+// The provider is declared, MAPI32.DLL is the stand-in, and the ANSI code page is Cyrillic
+// (LC_ALL=ru_RU.UTF-8 under Wine).
+class AnsiCodePage1251 : public ProviderDeclared {};
+
+TEST_F(AnsiCodePage1251, Windows1252TextReachesTheMailSystemInItsAnsiConversion) {
+    ASSERT_EQ(GetACP(), 1251u) << "this run's ANSI code page";
+    drovan::MailMessage message = messageTo({"a@x.example"});
+    // The euro sign is 0x80 in Windows-1252 and 0x88 in Windows-1251; 0xE9 would be a Cyrillic
+    // letter there.
+    message.subject = "\x80 5 Caf\xE9";
+    const StandInCall &call = sendAndRecord(message);
+    const std::string subject = text(call.subject);
+    ASSERT_EQ(subject.size(), 8u) << subject;
+    EXPECT_EQ(subject.substr(0, 7), "\x88 5 Caf");
+    EXPECT_NE(subject[7], '\xE9');
+}
+
 // The provider value is absent or other than "1".
 class NoProvider : public ::testing::Test {
 protected:
