@@ -24,10 +24,10 @@ bool providerDeclared() {
                       KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
         return false;
     }
-    // Room for "1", its terminator and one more character, so that "10" does not read as "1".
-    std::array<wchar_t, 3> data{};
+    // Room for "1" and its terminator: a longer value does not fit, and is not "1" either.
+    std::array<wchar_t, 2> data{};
     DWORD type = 0;
-    DWORD size = sizeof(data) - sizeof(wchar_t);
+    DWORD size = sizeof(data);
     const LONG status = RegQueryValueExW(key, L"MAPI", nullptr, &type,
                                          reinterpret_cast<BYTE *>(data.data()), &size);
     RegCloseKey(key);
