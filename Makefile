@@ -1,9 +1,11 @@
 # Two entry points: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
+WINDOWS_DIR ?= build-windows
+PACKAGE_DIR ?= build-package
 JOBS      ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan bench format clean
+.PHONY: all deps configure build run test test-asan test-windows package bench format clean
 
 all: build
 
@@ -21,9 +23,31 @@ build: configure
 run: build
 	$(BUILD_DIR)/src/app/Drovan
 
-# The core tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# a third time built for Windows and run under Wine when the cross tools are installed.
 test: build test-asan
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@if scripts/windows-tools-present; then \
+		$(MAKE) --no-print-directory test-windows; \
+	else \
+		echo "Skipping the Windows tests: MinGW-w64, Wine or the GoogleTest sources are missing."; \
+	fi
+
+# The core, the Simple MAPI transport and the version resource, cross-compiled with MinGW-w64 and
+# tested under Wine in a fresh Wine prefix.
+test-windows: deps
+	@[ -f $(WINDOWS_DIR)/build.ninja ] || cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Debug -DDROVAN_WERROR=ON -DDROVAN_CORE_ONLY=ON \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
+# The Debian package, from a Release build of the program alone.
+package: deps
+	@[ -f $(PACKAGE_DIR)/build.ninja ] || cmake -S . -B $(PACKAGE_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DDROVAN_WERROR=ON -DDROVAN_TESTS=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
+	@ls $(PACKAGE_DIR)/*.deb
 
 test-asan: deps
 	@[ -f $(ASAN_DIR)/build.ninja ] || cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -40,4 +64,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) build-release
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(PACKAGE_DIR) build-release

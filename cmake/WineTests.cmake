@@ -1,0 +1,29 @@
+# Tests of Windows programs under Wine. All of them share one Wine prefix per CTest run, made
+# fresh by the fixture `wine` and stopped after the last of them; each test that needs Wine
+# calls drovan_wine_test(<test name>) after add_test.
+find_program(DROVAN_WINESERVER NAMES wineserver REQUIRED)
+find_program(DROVAN_WINEBOOT NAMES wineboot REQUIRED)
+
+set(DROVAN_WINE_SANDBOX ${CMAKE_BINARY_DIR}/wine-sandbox)
+# Wine links the prefix's user folders to $HOME's: a private home keeps the user's untouched.
+set(DROVAN_WINE_ENVIRONMENT
+    "WINEPREFIX=${DROVAN_WINE_SANDBOX}/prefix"
+    "HOME=${DROVAN_WINE_SANDBOX}/home"
+    "WINEDEBUG=-all"
+    "LC_ALL=C.UTF-8"
+    "DROVAN_WINE=${DROVAN_WINE}"
+    "DROVAN_WINESERVER=${DROVAN_WINESERVER}"
+    "DROVAN_WINEBOOT=${DROVAN_WINEBOOT}")
+
+add_test(NAME wine.prefix.start COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/wine-prefix.sh start)
+add_test(NAME wine.prefix.stop COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/wine-prefix.sh stop)
+set_tests_properties(wine.prefix.start PROPERTIES FIXTURES_SETUP wine
+    ENVIRONMENT "${DROVAN_WINE_ENVIRONMENT}")
+set_tests_properties(wine.prefix.stop PROPERTIES FIXTURES_CLEANUP wine
+    ENVIRONMENT "${DROVAN_WINE_ENVIRONMENT}")
+
+# Extra NAME=VALUE pairs after the test name are added to the test's environment.
+function(drovan_wine_test name)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
+        ENVIRONMENT "${DROVAN_WINE_ENVIRONMENT};${ARGN}")
+endfunction()
