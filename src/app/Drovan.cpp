@@ -5,10 +5,14 @@
 #include "RegionalUtilityPayments.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(drovan::ui::kApplicationTitle);
+    // Ties the windows to the installed desktop entry and its icon (task bars on Wayland need it).
+    QGuiApplication::setDesktopFileName(QStringLiteral("drovan"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("drovan")));
 
     drovan::ui::QtSettingsStore settings;
     drovan::ui::QtPrompts prompts;
