@@ -2,6 +2,7 @@
 #include "WindowChecks.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -68,6 +69,21 @@ private Q_SLOTS:
         QVERIFY2(problems.at(0).startsWith(QStringLiteral("Label_Note: needs")) ||
                      problems.at(1).startsWith(QStringLiteral("Label_Note: needs")),
                  qPrintable(problems.join(u'\n')));
+    }
+    void aGroupTitleGivenTooLittleRoomIsReported() {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *group = new QGroupBox(QStringLiteral("< A group with a long title >"));
+        group->setObjectName(QStringLiteral("GroupBox_Long"));
+        layout->addWidget(group);
+        QVERIFY(showForChecks(&window));
+        QCOMPARE(clippedTexts(&window), QStringList());
+
+        group->setFixedWidth(group->minimumSizeHint().width() / 2);
+        const QStringList problems = clippedTexts(&window);
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems.first().startsWith(QStringLiteral("GroupBox_Long: needs")),
+                 qPrintable(problems.first()));
     }
     void aTextReachingOutOfItsWindowIsReported() {
         QWidget window;

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -186,6 +187,11 @@ QStringList clippedTexts(QWidget *window) {
             if (button->text().isEmpty())
                 continue;
             needs = button->sizeHint();
+        } else if (const auto *group = qobject_cast<const QGroupBox *>(widget)) {
+            // Its smallest size holds the title and the smallest size of what it holds.
+            if (group->title().isEmpty())
+                continue;
+            needs = group->minimumSizeHint();
         } else {
             continue;
         }

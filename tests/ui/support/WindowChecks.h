@@ -37,8 +37,8 @@ QStringList unnamedInputs(QWidget *window);
 QStringList unreachableInputs(QWidget *window, const QStringList &chain,
                               const QStringList &skipped);
 
-// The labels and buttons (push buttons, check boxes, radio buttons) of `window` that show text
-// and are given less room than the text needs, or stick out of their parent: each as
+// The labels, buttons (push buttons, check boxes, radio buttons) and group boxes of `window` that
+// show text and are given less room than the text needs, or stick out of their parent: each as
 // "objectName: the problem".
 QStringList clippedTexts(QWidget *window);
 
