@@ -39,6 +39,9 @@ QString TAboutBox::creditText() {
 void TAboutBox::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
         FormShow();
+        // A fixed-size window sizes from hints, which know nothing of wrapping: give the
+        // comments the height their lines take at their width, whatever the font and scale.
+        ui_->Comments->setFixedHeight(ui_->Comments->heightForWidth(ui_->Comments->width()));
         // Centred on the screen at every showing, at the size the texts give it.
         adjustSize();
         if (QScreen *shown = screen()) {

@@ -246,6 +246,10 @@ void TRegionalDistrictMaintenance::FormShow() {
     setIfGiven(ui_->Edit_RegionalDistrict_Name, opening.regionalDistrictName);
     setIfGiven(ui_->Edit_Municipality_Code, opening.municipalityCode);
     setIfGiven(ui_->Edit_Municipality_Name, opening.municipalityName);
+    // The kind choice is one Tab stop (the arrow keys move within it), and the stop is the
+    // button that last had the focus: give it to the kind of this opening.
+    (opening.kind == DistrictKind::RegionalDistrict ? ui_->RadioButton_RD : ui_->RadioButton_Muni)
+        ->setFocus(Qt::OtherFocusReason);
     adjustSize();
     Timer_OK_Button->start();
 }
