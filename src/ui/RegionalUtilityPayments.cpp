@@ -120,8 +120,9 @@ void TRegionalDistrictPayments::setUpGrid() {
         colours::setBackground(grid, colours::white);
     };
     setUp(ui_->cxGrid_Payments, model_, {50, 110, 220, 120, 220, 160, 110});
-    setUp(ui_->cxGrid_Summary_Button, typeSummaryModel_, {110, 160});
-    setUp(ui_->cxGrid_Summary_Note, noteSummaryModel_, {110, 340, 160});
+    // The summaries' Amount columns take the rest of the width.
+    setUp(ui_->cxGrid_Summary_Button, typeSummaryModel_, {110});
+    setUp(ui_->cxGrid_Summary_Note, noteSummaryModel_, {110, 340});
     // The red-cell rule paints through the grid's delegate.
     ui_->cxGrid_Payments->setItemDelegate(new ChargeGridDelegate(ui_->cxGrid_Payments));
 }
