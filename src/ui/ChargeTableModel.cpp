@@ -5,6 +5,11 @@
 
 namespace drovan::ui {
 
+static_assert(static_cast<int>(ChargeColumn::Jurisdiction) == ChargeTableModel::Jurisdiction &&
+              static_cast<int>(ChargeColumn::Payment_Amount) == ChargeTableModel::Payment_Amount &&
+              static_cast<int>(ChargeColumn::Explanation_Button) ==
+                  ChargeTableModel::Explanation_Button);
+
 ChargeTableModel::ChargeTableModel(const CollectionDocument &document, QObject *parent)
     : QAbstractTableModel(parent), document_(document) {}
 
@@ -24,7 +29,9 @@ QVariant ChargeTableModel::data(const QModelIndex &index, int role) const {
     if (role == Qt::TextAlignmentRole && index.column() == Payment_Amount)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == CellStateRole)
-        return static_cast<int>(CellState::Normal);
+        return static_cast<int>(cellStateOf(document_.charges(),
+                                            static_cast<std::size_t>(index.row()),
+                                            static_cast<ChargeColumn>(index.column())));
     if (role != Qt::DisplayRole && role != RawValueRole)
         return {};
     const ChargeTable &table = document_.charges();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ChargeViews.h"
 #include "document/CollectionDocument.h"
 
 #include <QAbstractTableModel>
@@ -23,9 +24,9 @@ public:
     };
     // The stored value of a cell: text as stored, the amount's plain form.
     static constexpr int RawValueRole = Qt::UserRole + 1;
-    // What a cell's value means for its look, a CellState as int.
+    // What a cell's value means for its look, a CellState as int (the core's red-cell rule).
     static constexpr int CellStateRole = Qt::UserRole + 2;
-    enum class CellState : int { Normal = 0 };
+    using CellState = drovan::CellState;
 
     explicit ChargeTableModel(const CollectionDocument &document, QObject *parent = nullptr);
 

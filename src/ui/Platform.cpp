@@ -23,14 +23,14 @@ QString displayAmount(Currency amount, const QLocale &locale) {
     return QString::fromStdString(amount.toDisplay(s.decimal, s.group));
 }
 
-QString currencyAmount(Currency amount, const QLocale &locale) {
-    // Learn where the locale puts the symbol and the sign from a sample, then put the exact
-    // digits in the sample's place.
-    const QString number = displayAmount(amount, locale);
+namespace {
+
+// Learns where the locale puts the symbol and the sign from a sample, then puts the exact digits
+// of `number` (as displayAmount writes them) in the sample's place.
+QString inCurrencyFormat(const QString &number, const QLocale &locale) {
     const bool negative = number.startsWith(QLatin1Char('-'));
     const QString magnitude = negative ? number.mid(1) : number;
-    const QString sampleNumber = QString::fromStdString(
-        Currency::fromWhole(1).toDisplay(separatorsOf(locale).decimal, separatorsOf(locale).group));
+    const QString sampleNumber = displayAmount(Currency::fromWhole(1), locale);
     const QString sample =
         locale.toCurrencyString(negative ? -1.0 : 1.0, locale.currencySymbol(), 2);
     const qsizetype at = sample.indexOf(sampleNumber);
@@ -39,6 +39,16 @@ QString currencyAmount(Currency amount, const QLocale &locale) {
     QString out = sample;
     out.replace(at, sampleNumber.size(), magnitude);
     return out;
+}
+
+} // namespace
+
+QString currencyAmount(Currency amount, const QLocale &locale) {
+    return inCurrencyFormat(displayAmount(amount, locale), locale);
+}
+
+QString currencyAmount(const CurrencySum &sum, const QLocale &locale) {
+    return inCurrencyFormat(displayAmount(sum, locale), locale);
 }
 
 } // namespace drovan::ui

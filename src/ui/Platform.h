@@ -47,5 +47,6 @@ QString displayAmount(const CurrencySum &sum, const QLocale &locale);
 QString displayAmount(Currency amount, const QLocale &locale);
 // An amount in the locale's currency format, exact (never through floating point).
 QString currencyAmount(Currency amount, const QLocale &locale);
+QString currencyAmount(const CurrencySum &sum, const QLocale &locale);
 
 } // namespace drovan::ui

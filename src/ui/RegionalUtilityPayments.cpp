@@ -1,13 +1,16 @@
 #include "RegionalUtilityPayments.h"
 
 #include "ChargeFileIO.h"
+#include "ChargeGridDelegate.h"
 #include "ChargeTableModel.h"
 #include "Colours.h"
 #include "Platform.h"
 #include "Prompts.h"
+#include "SummaryModels.h"
 #include "TextCodec.h"
 #include "WindowOpener.h"
 #include "chargefile/ChargeFileReader.h"
+#include "document/ChargeViews.h"
 #include "entry/SettingsStore.h"
 #include "reference/CodeNameCheck.h"
 #include "ui_RegionalUtilityPayments.h"
@@ -25,6 +28,8 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
@@ -54,6 +59,10 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOp
 
     model_ = new ChargeTableModel(document_, this);
     model_->setLocale(locale());
+    typeSummaryModel_ = new TypeSummaryModel(this);
+    typeSummaryModel_->setLocale(locale());
+    noteSummaryModel_ = new NoteSummaryModel(this);
+    noteSummaryModel_->setLocale(locale());
     setUpGrid();
     ProgressBar_Load = new QProgressBar(this);
     ProgressBar_Load->setObjectName(QStringLiteral("ProgressBar_Load"));
@@ -64,6 +73,8 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOp
     const std::initializer_list<QWidget *> hiddenAtStart = {ui_->GroupBox_Status,
                                                             ui_->GroupBox_Payments,
                                                             ui_->cxGrid_Payments,
+                                                            ui_->cxGrid_Summary_Button,
+                                                            ui_->cxGrid_Summary_Note,
                                                             ui_->Label_Status_PaymentFile2,
                                                             ui_->Label_TotalPaymentAmount_Number,
                                                             ui_->Label_Unsaved_Changes};
@@ -93,18 +104,27 @@ void TRegionalDistrictPayments::setColours() {
          {ui_->Label_Code_Text, ui_->Label_Code, ui_->Label_Name_Text, ui_->Label_Name})
         colours::setBackground(label, colours::skyBlue);
     colours::setTextColour(ui_->Label_Unsaved_Changes, colours::yellow);
-    colours::setBackground(ui_->cxGrid_Payments, colours::white);
 }
 
 void TRegionalDistrictPayments::setUpGrid() {
-    QTableView *grid = ui_->cxGrid_Payments;
-    grid->setModel(model_);
-    // Fixed row heights keep a million rows cheap: no per-row measuring.
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    const int widths[] = {50, 110, 220, 120, 220, 160, 110};
-    for (int column = 0; column < ChargeTableModel::ColumnCount; ++column)
-        grid->setColumnWidth(column, widths[column]);
+    const int rowHeight = ui_->cxGrid_Payments->fontMetrics().height() + 6;
+    const auto setUp = [rowHeight](QTableView *grid, QAbstractItemModel *model,
+                                   std::initializer_list<int> widths) {
+        grid->setModel(model);
+        // Fixed row heights keep a million rows cheap: no per-row measuring.
+        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+        int column = 0;
+        for (int width : widths)
+            grid->setColumnWidth(column++, width);
+        colours::setBackground(grid, colours::white);
+    };
+    setUp(ui_->cxGrid_Payments, model_, {50, 110, 220, 120, 220, 160, 110});
+    // The summaries' Amount columns take the rest of the width.
+    setUp(ui_->cxGrid_Summary_Button, typeSummaryModel_, {110});
+    setUp(ui_->cxGrid_Summary_Note, noteSummaryModel_, {110, 340});
+    // The red-cell rule paints through the grid's delegate.
+    ui_->cxGrid_Payments->setItemDelegate(new ChargeGridDelegate(ui_->cxGrid_Payments));
 }
 
 TRegionalDistrictPayments::~TRegionalDistrictPayments() {
@@ -149,6 +169,21 @@ void TRegionalDistrictPayments::connectHandlers() {
     connect(ui_->MenuExit, &QAction::triggered, this, &W::MenuExitClick);
     connect(ui_->MenuHelp, &QAction::triggered, this, &W::MenuHelpClick);
     connect(ui_->MenuAbout, &QAction::triggered, this, &W::MenuAboutClick);
+    const std::pair<QRadioButton *, void (W::*)()> viewButtons[] = {
+        {ui_->RadioButton_Payments, &W::RadioButton_PaymentsClick},
+        {ui_->RadioButton_Button, &W::RadioButton_ButtonClick},
+        {ui_->RadioButton_Note, &W::RadioButton_NoteClick},
+    };
+    for (const auto &[button, handler] : viewButtons)
+        connect(button, &QRadioButton::toggled, this, [this, handler = handler](bool checked) {
+            if (checked)
+                (this->*handler)();
+        });
+    connect(ui_->Menu_ViewPayment, &QAction::triggered, this, &W::Menu_ViewPaymentClick);
+    connect(ui_->Menu_ViewExplanationType, &QAction::triggered, this,
+            &W::Menu_ViewExplanationTypeClick);
+    connect(ui_->Menu_ViewExplanationNote, &QAction::triggered, this,
+            &W::Menu_ViewExplanationNoteClick);
     connect(ui_->cxGrid_Payments->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!syncingSelection_ && current.isValid())
@@ -458,7 +493,9 @@ void TRegionalDistrictPayments::MenuNewClick() {
     for (QAction *action : {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
                             ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs})
         action->setEnabled(false);
-    ui_->cxGrid_Payments->hide();
+    for (QWidget *grid :
+         {ui_->cxGrid_Payments, ui_->cxGrid_Summary_Button, ui_->cxGrid_Summary_Note})
+        grid->hide();
     ui_->GroupBox_Payments->hide();
     ui_->GroupBox_Status->hide();
     ui_->GroupBox_Welcome->show();
@@ -480,13 +517,74 @@ void TRegionalDistrictPayments::MenuAboutClick() {
 void TRegionalDistrictPayments::CloseWelcomGroup() {
     ui_->GroupBox_Welcome->hide();
     ui_->GroupBox_Status->show();
-    ui_->GroupBox_Payments->show();
-    ui_->cxGrid_Payments->show();
+    // The document always opens on the Amounts view.
+    selectViewButton(ui_->RadioButton_Payments);
+    View_Payments();
     for (QAction *action : {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
                             ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs})
         action->setEnabled(true);
     refreshCharges();
     Set_CodeAndName_Hints();
+}
+
+// ---- Grid views ----
+
+void TRegionalDistrictPayments::View_Payments() {
+    ui_->cxGrid_Summary_Button->hide();
+    ui_->cxGrid_Summary_Note->hide();
+    ui_->GroupBox_Payments->show();
+    ui_->cxGrid_Payments->show();
+}
+
+void TRegionalDistrictPayments::View_Explanation_Types() {
+    typeSummaryModel_->setLocale(locale());
+    typeSummaryModel_->setRows(typeSummary(document_.charges()));
+    ui_->cxGrid_Payments->hide();
+    ui_->GroupBox_Payments->hide();
+    ui_->cxGrid_Summary_Note->hide();
+    ui_->cxGrid_Summary_Button->show();
+}
+
+void TRegionalDistrictPayments::View_Explanation_Notes() {
+    noteSummaryModel_->setLocale(locale());
+    noteSummaryModel_->setRows(noteSummary(document_.charges()));
+    ui_->cxGrid_Payments->hide();
+    ui_->GroupBox_Payments->hide();
+    ui_->cxGrid_Summary_Button->hide();
+    ui_->cxGrid_Summary_Note->show();
+}
+
+void TRegionalDistrictPayments::RadioButton_PaymentsClick() {
+    View_Payments();
+}
+
+void TRegionalDistrictPayments::RadioButton_ButtonClick() {
+    View_Explanation_Types();
+}
+
+void TRegionalDistrictPayments::RadioButton_NoteClick() {
+    View_Explanation_Notes();
+}
+
+void TRegionalDistrictPayments::Menu_ViewPaymentClick() {
+    View_Payments();
+    selectViewButton(ui_->RadioButton_Payments);
+}
+
+void TRegionalDistrictPayments::Menu_ViewExplanationTypeClick() {
+    View_Explanation_Types();
+    selectViewButton(ui_->RadioButton_Button);
+}
+
+void TRegionalDistrictPayments::Menu_ViewExplanationNoteClick() {
+    View_Explanation_Notes();
+    selectViewButton(ui_->RadioButton_Note);
+}
+
+void TRegionalDistrictPayments::selectViewButton(QRadioButton *button) {
+    // The view has run already: selecting the button must not run it again.
+    const QSignalBlocker blocker(button);
+    button->setChecked(true);
 }
 
 void TRegionalDistrictPayments::Set_CodeAndName_Hints() {

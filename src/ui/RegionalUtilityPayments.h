@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 class QToolButton;
 
@@ -22,6 +23,8 @@ class TRegionalDistrictPayments;
 namespace drovan::ui {
 
 class ChargeTableModel;
+class NoteSummaryModel;
+class TypeSummaryModel;
 class WindowOpener;
 
 // The main window: owns the collection document and shows it in a welcome state and a document
@@ -36,6 +39,8 @@ public:
     CollectionDocument &document() { return document_; }
     const CollectionDocument &document() const { return document_; }
     ChargeTableModel &chargeModel() { return *model_; }
+    TypeSummaryModel &typeSummaryModel() { return *typeSummaryModel_; }
+    NoteSummaryModel &noteSummaryModel() { return *noteSummaryModel_; }
 
     void FormCreate();
     void FormShow();
@@ -57,6 +62,19 @@ public:
     void MenuExitClick();
     void MenuHelpClick();
     void MenuAboutClick();
+
+    // The grid views. A summary is a snapshot of the charges taken each time its view is chosen.
+    void View_Payments();
+    void View_Explanation_Types();
+    void View_Explanation_Notes();
+    // A radio button runs its view when it becomes selected; a View item runs its view and then
+    // selects the radio button.
+    void RadioButton_PaymentsClick();
+    void RadioButton_ButtonClick();
+    void RadioButton_NoteClick();
+    void Menu_ViewPaymentClick();
+    void Menu_ViewExplanationTypeClick();
+    void Menu_ViewExplanationNoteClick();
 
     // Opens the document panels (after Start New with a district, and after a load).
     void CloseWelcomGroup();
@@ -83,6 +101,7 @@ private:
     void moveCurrentRow(int delta, bool absolute);
     void showLoadProgress(std::uint64_t bytesRead, std::uint64_t size);
     bool confirmDeletion(const QString &question);
+    void selectViewButton(QRadioButton *button);
 
 public:
     // A load shows its progress once it has taken this long; tests set it to zero.
@@ -95,6 +114,8 @@ private:
     WindowOpener &opener_;
     CollectionDocument document_;
     ChargeTableModel *model_ = nullptr;
+    TypeSummaryModel *typeSummaryModel_ = nullptr;
+    NoteSummaryModel *noteSummaryModel_ = nullptr;
     bool shownOnce_ = false;
     bool syncingSelection_ = false;
 

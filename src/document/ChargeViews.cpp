@@ -1,0 +1,236 @@
+#include "document/ChargeViews.h"
+
+#include "document/Text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace drovan {
+namespace {
+
+bool isRedJurisdiction(std::string_view value) {
+    if (value.size() != 3 || value.front() != '7')
+        return true;
+    return !std::all_of(value.begin(), value.end(), isDigit);
+}
+
+// Every folio display form passes: at most six digits, one point, three digits.
+bool isRedFolio(std::string_view value) {
+    constexpr std::size_t kLongest = 10;
+    const std::size_t point = value.find('.');
+    if (value.empty() || point == std::string_view::npos)
+        return true;
+    if (value.size() - point - 1 != 3 || value.size() > kLongest)
+        return true;
+    if (value.find('.', point + 1) != std::string_view::npos)
+        return true;
+    return !std::all_of(value.begin(), value.end(), [](char c) { return c == '.' || isDigit(c); });
+}
+
+CellState stateOf(bool red) {
+    return red ? CellState::Red : CellState::Normal;
+}
+
+// Adds amounts in one machine word and folds into the exact sum only when the word would
+// overflow: most sums never do, and the exact sum's arithmetic is dearer than an addition.
+class Accumulator {
+public:
+    void add(Currency amount) {
+        const std::int64_t units = amount.units();
+        constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+        constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+        if ((units > 0 && partial_ > kMax - units) || (units < 0 && partial_ < kMin - units)) {
+            sum_.add(Currency::fromUnits(partial_));
+            partial_ = 0;
+        }
+        partial_ += units;
+    }
+    CurrencySum total() const {
+        CurrencySum out = sum_;
+        out.add(Currency::fromUnits(partial_));
+        return out;
+    }
+
+private:
+    std::int64_t partial_ = 0;
+    CurrencySum sum_;
+};
+
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 32;
+    x *= 0xd6e8feb86659fd93ULL;
+    x ^= x >> 32;
+    return x;
+}
+
+std::uint64_t load8(const char *at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+std::uint64_t load4(const char *at) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, at, 4);
+    return word;
+}
+
+// A quick hash of a short text from fixed-size loads: the first and the last eight bytes
+// (overlapping when shorter than sixteen) and any bytes between them eight at a time; shorter
+// texts their first and last four, or their first, middle and last byte.
+std::uint64_t hashText(std::string_view text) {
+    const std::size_t n = text.size();
+    const char *p = text.data();
+    std::uint64_t head = n;
+    std::uint64_t last = 0;
+    if (n >= 8) {
+        head ^= load8(p);
+        last = load8(p + n - 8);
+        for (std::size_t i = 8; i + 8 < n; i += 8)
+            head = mix(head ^ load8(p + i)) + 0x9e3779b97f4a7c15ULL;
+    } else if (n >= 4) {
+        last = load4(p) << 32 | load4(p + n - 4);
+    } else if (n > 0) {
+        const auto byte = [p](std::size_t i) {
+            return static_cast<unsigned char>(p[i]);
+        };
+        last = std::uint64_t{byte(0)} << 16 | std::uint64_t{byte(n / 2)} << 8 | byte(n - 1);
+    }
+    return mix(head * 0x9e3779b97f4a7c15ULL ^ last);
+}
+
+// A note-summary group, keyed by views into the table being summarised.
+struct Group {
+    std::string_view button;
+    std::string_view explanation;
+    std::uint64_t hash = 0;
+    Accumulator amount;
+};
+
+// Groups by type and explanation through an open-addressed hash of group numbers, so that a
+// million charges with many distinct explanations cost one look-up each rather than a search of
+// the groups so far.
+class GroupIndex {
+public:
+    GroupIndex() : slots_(64, kEmpty) {}
+
+    Group &find(std::string_view button, std::string_view explanation) {
+        const std::uint64_t hash =
+            mix(hashText(explanation) * 0xbf58476d1ce4e5b9ULL ^ hashText(button));
+        std::size_t at = static_cast<std::size_t>(hash) & (slots_.size() - 1);
+        while (slots_[at] != kEmpty) {
+            Group &g = groups_[slots_[at]];
+            if (g.hash == hash && g.explanation == explanation && g.button == button)
+                return g;
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        slots_[at] = groups_.size();
+        groups_.push_back(Group{button, explanation, hash, {}});
+        if (groups_.size() * 2 > slots_.size())
+            grow();
+        return groups_.back();
+    }
+
+    std::vector<Group> &groups() { return groups_; }
+
+private:
+    static constexpr std::size_t kEmpty = std::numeric_limits<std::size_t>::max();
+
+    void grow() {
+        std::vector<std::size_t> larger(slots_.size() * 2, kEmpty);
+        for (std::size_t g = 0; g < groups_.size(); ++g) {
+            std::size_t at = static_cast<std::size_t>(groups_[g].hash) & (larger.size() - 1);
+            while (larger[at] != kEmpty)
+                at = (at + 1) & (larger.size() - 1);
+            larger[at] = g;
+        }
+        slots_.swap(larger);
+    }
+
+    std::vector<std::size_t> slots_;
+    std::vector<Group> groups_;
+};
+
+} // namespace
+
+CellState cellStateOf(ChargeColumn column, std::string_view value) {
+    switch (column) {
+    case ChargeColumn::Jurisdiction:
+        return stateOf(isRedJurisdiction(value));
+    case ChargeColumn::Folio_Number:
+        return stateOf(isRedFolio(value));
+    case ChargeColumn::Name:
+    case ChargeColumn::Explanation:
+        return stateOf(value.empty());
+    case ChargeColumn::Payment_Amount:
+        return stateOf(value == "0");
+    case ChargeColumn::Explanation_Note:
+    case ChargeColumn::Explanation_Button:
+        break;
+    }
+    return CellState::Normal;
+}
+
+CellState cellStateOf(Currency amount) {
+    return stateOf(amount.isZero());
+}
+
+CellState cellStateOf(const ChargeTable &charges, std::size_t row, ChargeColumn column) {
+    switch (column) {
+    case ChargeColumn::Jurisdiction:
+        return cellStateOf(column, charges.jurisdiction(row));
+    case ChargeColumn::Folio_Number:
+        return cellStateOf(column, charges.folioNumber(row));
+    case ChargeColumn::Name:
+        return cellStateOf(column, charges.name(row));
+    case ChargeColumn::Payment_Amount:
+        return cellStateOf(charges.amount(row));
+    case ChargeColumn::Explanation:
+        return cellStateOf(column, charges.explanation(row));
+    case ChargeColumn::Explanation_Note:
+    case ChargeColumn::Explanation_Button:
+        break;
+    }
+    return CellState::Normal;
+}
+
+std::vector<TypeSummaryRow> typeSummary(const ChargeTable &charges) {
+    std::array<Accumulator, kExplanationTypes.size()> sums{};
+    const std::size_t rows = charges.rowCount();
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::string_view button = charges.explanationButton(i);
+        for (std::size_t t = 0; t < kExplanationTypes.size(); ++t) {
+            if (button == kExplanationTypes[t]) {
+                sums[t].add(charges.amount(i));
+                break;
+            }
+        }
+    }
+    std::vector<TypeSummaryRow> summary;
+    summary.reserve(kExplanationTypes.size());
+    for (std::size_t t = 0; t < kExplanationTypes.size(); ++t)
+        summary.push_back(TypeSummaryRow{std::string(kExplanationTypes[t]), sums[t].total()});
+    return summary;
+}
+
+std::vector<NoteSummaryRow> noteSummary(const ChargeTable &charges) {
+    GroupIndex index;
+    const std::size_t rows = charges.rowCount();
+    for (std::size_t i = 0; i < rows; ++i)
+        index.find(charges.explanationButton(i), charges.explanation(i))
+            .amount.add(charges.amount(i));
+    std::vector<Group> &groups = index.groups();
+    // Stable, so that rows of one type keep their order of first appearance.
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group &a, const Group &b) { return a.button < b.button; });
+    std::vector<NoteSummaryRow> summary;
+    summary.reserve(groups.size());
+    for (const Group &g : groups)
+        summary.push_back(
+            NoteSummaryRow{std::string(g.button), std::string(g.explanation), g.amount.total()});
+    return summary;
+}
+
+} // namespace drovan
