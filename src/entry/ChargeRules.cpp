@@ -303,6 +303,26 @@ AddEntryVerdict CheckAddEntry(const ChargeEntry &entry, const AddEntryLists &lis
     return v;
 }
 
+ChargeLocation LocateChargeForChange(std::string_view jurisdiction, std::string_view decimalSep) {
+    ChargeLocation location;
+    if (const auto district = collectionDistrictOfJurisdiction(leftChars(jurisdiction, 3)))
+        location.collectionDistrict = ShownField{std::string(*district), FieldColour::Silver};
+    else
+        location.collectionDistrict = ShownField{"Unavailable", FieldColour::Red};
+
+    if (jurisdiction.empty()) {
+        location.jurisdiction = ShownField{{}, FieldColour::Red};
+    } else if (const auto row = findByCode(ReferenceList::Jurisdiction, jurisdiction)) {
+        location.jurisdiction = ShownField{std::string(*row), FieldColour::Silver};
+    } else {
+        location.jurisdiction =
+            ShownField{std::string(jurisdiction), readsWithin(jurisdiction, decimalSep, "1", "999")
+                                                      ? FieldColour::Yellow
+                                                      : FieldColour::Red};
+    }
+    return location;
+}
+
 ChangeEntryVerdict CheckChangeEntry(const ChargeEntry &entry, const ChangeOpening &opening,
                                     const ChargeTable &table, std::string_view decimalSep) {
     ChangeEntryVerdict v;

@@ -143,6 +143,24 @@ struct ChangeEntryVerdict {
     friend bool operator==(const ChangeEntryVerdict &, const ChangeEntryVerdict &) = default;
 };
 
+// What the Change dialog shows, when it opens, for the charge's collection district and
+// jurisdiction, neither of which it edits.
+struct ShownField {
+    std::string text;
+    FieldColour colour = FieldColour::Silver;
+    friend bool operator==(const ShownField &, const ShownField &) = default;
+};
+struct ChargeLocation {
+    ShownField collectionDistrict;
+    ShownField jurisdiction;
+    friend bool operator==(const ChargeLocation &, const ChargeLocation &) = default;
+};
+
+// The collection district row paired with the jurisdiction code, silver, or "Unavailable" in red;
+// the whole jurisdiction row, silver, or the code as stored: red when empty or when it reads
+// outside 1 to 999, else yellow.
+ChargeLocation LocateChargeForChange(std::string_view jurisdiction, std::string_view decimalSep);
+
 ChangeEntryVerdict CheckChangeEntry(const ChargeEntry &entry, const ChangeOpening &opening,
                                     const ChargeTable &table, std::string_view decimalSep);
 

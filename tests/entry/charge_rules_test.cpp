@@ -774,4 +774,30 @@ TEST(ChargeRulesTest, ChecksSurviveHostileTexts) {
     EXPECT_EQ(NormaliseFolioEntry(junk, junk), "000000000000000000");
 }
 
+TEST(ChargeRulesTest, LocateChargeForChangeFindsDistrictAndJurisdictionRows) {
+    struct Case {
+        std::string jurisdiction;
+        ChargeLocation expected;
+    };
+    const std::string victoria = "02 VICTORIA" + std::string(32, ' ');
+    const Case cases[] = {
+        {"761", {{victoria, FC::Silver}, {"761 VICTORIA RURAL", FC::Silver}}},
+        {"746", {{"09 COMOX VALLEY", FC::Silver}, {"746 SECHELT RURAL", FC::Silver}}},
+        {"123", {{"Unavailable", FC::Red}, {"123", FC::Yellow}}},
+        {"", {{"Unavailable", FC::Red}, {"", FC::Red}}},
+        {"ABC", {{"Unavailable", FC::Red}, {"ABC", FC::Red}}},
+        {"0", {{"Unavailable", FC::Red}, {"0", FC::Red}}},
+        // The jurisdiction row must begin with the whole stored text.
+        {"76", {{"Unavailable", FC::Red}, {"76", FC::Yellow}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.jurisdiction);
+        const ChargeLocation location = LocateChargeForChange(c.jurisdiction, ".");
+        EXPECT_EQ(location.collectionDistrict.text, c.expected.collectionDistrict.text);
+        EXPECT_EQ(location.collectionDistrict.colour, c.expected.collectionDistrict.colour);
+        EXPECT_EQ(location.jurisdiction.text, c.expected.jurisdiction.text);
+        EXPECT_EQ(location.jurisdiction.colour, c.expected.jurisdiction.colour);
+    }
+}
+
 } // namespace
