@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
@@ -424,6 +426,30 @@ private Q_SLOTS:
         QCOMPARE(setting(settings::PrepopulateExplanation), std::string("NO"));
         QCOMPARE(setting(settings::ExplanationType), std::string("Garbage"));
         QCOMPARE(setting(settings::ExplanationNote), std::string(""));
+    }
+
+    void anAddReachesTheGridAsOneNewCurrentRow() {
+        for (const char *folio : {"00001.000", "00002.000", "00003.000"})
+            doc().appendCharge(
+                ChargeRecord{"701", folio, "A", Currency::fromWhole(1), "GARBAGE", "", "Garbage"});
+        doc().setCurrentRow(0);
+        auto *grid = child<QTableView>(window, "cxGrid_Payments");
+        QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(grid->model(), &QAbstractItemModel::rowsInserted);
+        whenModalOpens([&](QWidget *modal) {
+            RejectLeftOpen closer{qobject_cast<QDialog *>(modal)};
+            fillReadyCharge();
+            QCOMPARE(tick(), true);
+            addButton()->click();
+        });
+        window->MenuAddClick();
+        QCOMPARE(doc().charges().rowCount(), std::size_t{4});
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(grid->currentIndex().row(), 3);
+        QCOMPARE(doc().charges().currentRow(), std::optional<std::size_t>(3));
+        QCOMPARE(child<QLabel>(window, "Label_TotalPaymentAmount")->text(),
+                 QStringLiteral("1,237.50"));
     }
 
     void theMenuItemOpensTheDialogToo() {

@@ -108,6 +108,23 @@ private Q_SLOTS:
         QCOMPARE(find<QTimer>("Timer_Payment_Change")->interval(), 500);
     }
 
+    void tabOrderSkipsTheFieldsShownOnly() {
+        const QStringList expected = {
+            QStringLiteral("Edit_Payment_Amount"),   QStringLiteral("Edit_Explanation_Note"),
+            QStringLiteral("RadioButton_Garbage"),   QStringLiteral("RadioButton_Sewer"),
+            QStringLiteral("RadioButton_Water"),     QStringLiteral("RadioButton_Other"),
+            QStringLiteral("Button_Payment_Change"), QStringLiteral("Button_Payment_Cancel"),
+        };
+        QWidget *w = field("Edit_Name");
+        for (const QString &next : expected) {
+            w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || w->objectName().isEmpty())
+                w = w->nextInFocusChain();
+            QCOMPARE(w->objectName(), next);
+        }
+        QCOMPARE(field("Edit_Folio_Number")->font().styleHint(), QFont().styleHint());
+    }
+
     void openingShowsTheChargeExactly() {
         openOn(0);
         QCOMPARE(field("Edit_Collection_District")->text().trimmed(),
