@@ -29,9 +29,8 @@ std::string textOf(const QLabel *label) {
 
 } // namespace
 
-TPayment_Change::TPayment_Change(Services services, CollectionDocument &document, QWidget *parent)
-    : QDialog(parent), services_(services), document_(document),
-      ui_(std::make_unique<Ui::TPayment_Change>()) {
+TPayment_Change::TPayment_Change(CollectionDocument &document, QWidget *parent)
+    : QDialog(parent), document_(document), ui_(std::make_unique<Ui::TPayment_Change>()) {
     ui_->setupUi(this);
     useFixedPitch({ui_->Label2, ui_->Label3});
     upperCaseTyping(ui_->Edit_Name);

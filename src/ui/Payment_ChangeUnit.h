@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Services.h"
-
 #include <QDialog>
 
 #include <memory>
@@ -30,7 +28,8 @@ namespace drovan::ui {
 class TPayment_Change final : public QDialog {
     Q_OBJECT
 public:
-    TPayment_Change(Services services, CollectionDocument &document, QWidget *parent = nullptr);
+    // It reads no setting: the charge itself fills it.
+    explicit TPayment_Change(CollectionDocument &document, QWidget *parent = nullptr);
     ~TPayment_Change() override;
 
     // The preparation, run each time the dialog is shown.
@@ -63,7 +62,6 @@ private:
     // One run of the entry check, applied to the controls; the verdict's ready flag.
     bool runCheck();
 
-    Services services_;
     CollectionDocument &document_;
     std::unique_ptr<Ui::TPayment_Change> ui_;
     QTimer *Timer_Payment_Change = nullptr;
