@@ -403,10 +403,10 @@ void TPayment_Add::Button_Payment_AddClick() {
     u.Button_Payment_Add->setEnabled(false);
     // The fields as they stand now, not as the last timer run saw them: leaving a field on the
     // way to this button may have changed its text. A duplicate is refused here silently.
-    if (!runCheck()) {
-        u.Button_Payment_Add->setEnabled(false);
+    // The check leaves the button off when it refuses.
+    if (!runCheck())
         return;
-    }
+    // It stays off until the dialog closes.
     u.Button_Payment_Add->setEnabled(false);
 
     const ChargeEntry e = entry();
