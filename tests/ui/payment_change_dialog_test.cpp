@@ -269,6 +269,37 @@ private Q_SLOTS:
         QCOMPARE(explanation()->text(), QStringLiteral("A NOTE OF TWE WATER"));
     }
 
+    void withoutACurrentChargeNothingCanBeChanged() {
+        doc().clearCharges();
+        dialog->FormShow();
+        QCOMPARE(field("Edit_Jurisdiction")->text(), QString());
+        QVERIFY(!changeButton()->isEnabled());
+        QCOMPARE(tick(), false);
+        changeButton()->setEnabled(true);
+        changeButton()->click();
+        QCOMPARE(doc().charges().rowCount(), std::size_t{0});
+        QCOMPARE(doc().hasUnsavedChanges(), false);
+    }
+
+    void hostileTextsChangeNothing() {
+        openOn(0);
+        const ChargeRecord before = doc().charges().row(0);
+        field("Edit_Name")->insert(QString(300, u'\u4e2d'));
+        amount()->setText(QStringLiteral("1,234.50"));
+        dialog->Edit_Payment_AmountExit();
+        QCOMPARE(amount()->text(), QStringLiteral("0"));
+        QVERIFY(!changeButton()->isEnabled());
+        radio("RadioButton_Other")->click();
+        note()->setText(QStringLiteral("\x01\x02"));
+        dialog->Edit_Explanation_NoteExit();
+        QCOMPARE(note()->text(), QString());
+        QCOMPARE(tick(), false);
+        QVERIFY(shown("Label_Payment_Note"));
+        QVERIFY(shown("Label_Must_Enter_Explanation"));
+        changeButton()->click();
+        QCOMPARE(doc().charges().row(0), before);
+    }
+
     void cancelAfterEditingChangesNothing() {
         bool opened = false;
         whenModalOpens([&](QWidget *modal) {
