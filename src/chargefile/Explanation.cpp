@@ -10,17 +10,43 @@ namespace {
 struct TypeWord {
     std::string_view keyword;
     std::string_view button;
+    ExplanationType type;
 };
 
+// In the order the reader looks for them and the type derivation compares them.
 constexpr std::array<TypeWord, 3> kTypeWords = {{
-    {"GARBAGE", "Garbage"},
-    {"SEWER", "Sewer"},
-    {"WATER", "Water"},
+    {"GARBAGE", "Garbage", ExplanationType::Garbage},
+    {"SEWER", "Sewer", ExplanationType::Sewer},
+    {"WATER", "Water", ExplanationType::Water},
 }};
 
 constexpr std::string_view kOther = "Other";
 
 } // namespace
+
+std::string_view storedNameOf(ExplanationType type) {
+    for (const TypeWord &word : kTypeWords) {
+        if (word.type == type)
+            return word.button;
+    }
+    return kOther;
+}
+
+std::string_view typeWordOf(ExplanationType type) {
+    for (const TypeWord &word : kTypeWords) {
+        if (word.type == type)
+            return word.keyword;
+    }
+    return {};
+}
+
+ExplanationType explanationTypeOf(std::string_view storedName) {
+    for (const TypeWord &word : kTypeWords) {
+        if (word.button == storedName)
+            return word.type;
+    }
+    return ExplanationType::Other;
+}
 
 std::string_view explanationPartsOf(std::string_view explanation, std::string &note) {
     const std::string_view text = trimView(explanation);

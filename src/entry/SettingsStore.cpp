@@ -22,7 +22,7 @@ void resetEntrySettings(SettingsStore &store) {
     store.write(kSettingsSection, PrepopulateJurisdiction, No);
     store.write(kSettingsSection, Jurisdiction, "");
     store.write(kSettingsSection, PrepopulateExplanation, No);
-    store.write(kSettingsSection, ExplanationType, "Garbage");
+    store.write(kSettingsSection, settings::ExplanationType, "Garbage");
     store.write(kSettingsSection, ExplanationNote, "");
 }
 

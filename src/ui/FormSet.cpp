@@ -18,7 +18,7 @@ FormSet::FormSet(Services services) {
     regionalDistrictMaintenance_ = std::make_unique<TRegionalDistrictMaintenance>(document);
     payment_Add_ = std::make_unique<TPayment_Add>(services, document);
     form_Tax_Year_ = std::make_unique<TForm_Tax_Year>(document, services.clock);
-    payment_Change_ = std::make_unique<TPayment_Change>(services, document);
+    payment_Change_ = std::make_unique<TPayment_Change>(document);
     help_ = std::make_unique<THelp>();
     aboutBox_ = std::make_unique<TAboutBox>();
     submitPayments_ = std::make_unique<TSubmitPayments>(services, document);

@@ -1,11 +1,441 @@
 #include "Payment_AddUnit.h"
 
+#include "ui_Payment_AddUnit.h"
+
+#include "Colours.h"
+#include "EntryFields.h"
+#include "FocusExit.h"
+#include "Platform.h"
+#include "TextCodec.h"
+#include "TypingLimit.h"
+#include "document/CollectionDocument.h"
+#include "document/Text.h"
+#include "entry/ChargeRules.h"
+#include "entry/SettingsStore.h"
+#include "reference/ReferenceLists.h"
+
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
 namespace drovan::ui {
+namespace {
+
+std::vector<std::string> rowsOf(const QComboBox *list) {
+    std::vector<std::string> rows;
+    rows.reserve(static_cast<std::size_t>(list->count()));
+    for (int i = 0; i < list->count(); ++i)
+        rows.push_back(fromQString(list->itemText(i)));
+    return rows;
+}
+
+std::string textOf(const QComboBox *box) {
+    return fromQString(box->currentText());
+}
+
+std::string textOf(const QLineEdit *field) {
+    return fromQString(field->text());
+}
+
+std::string textOf(const QLabel *label) {
+    return fromQString(label->text());
+}
+
+} // namespace
 
 TPayment_Add::TPayment_Add(Services services, CollectionDocument &document, QWidget *parent)
-    : QDialog(parent), services_(services), document_(document) {
-    setObjectName(QStringLiteral("Payment_Add"));
-    setWindowTitle(QStringLiteral("Drovan: Add a Charge"));
+    : QDialog(parent), services_(services), document_(document),
+      ui_(std::make_unique<Ui::TPayment_Add>()) {
+    ui_->setupUi(this);
+    useFixedPitch({ui_->Label_Mask, ui_->Edit_Folio_Number, ui_->Label2, ui_->Label3});
+    upperCaseTyping(ui_->Edit_Name);
+    upperCaseTyping(ui_->Edit_Explanation_Note);
+    for (QComboBox *box : {ui_->ComboBox_Collection_District, ui_->ComboBox_Jurisdiction})
+        box->setCompleter(nullptr);
+    Timer_Payment_Add = new QTimer(this);
+    Timer_Payment_Add->setObjectName(QStringLiteral("Timer_Payment_Add"));
+    Timer_Payment_Add->setInterval(500);
+    connectHandlers();
+}
+
+// A control can lose the focus while the window is destroyed; that is no exit.
+TPayment_Add::~TPayment_Add() {
+    for (FocusExit *exit : findChildren<FocusExit *>())
+        exit->disconnect(this);
+}
+
+void TPayment_Add::connectHandlers() {
+    using D = TPayment_Add;
+    Ui::TPayment_Add &u = *ui_;
+    connect(Timer_Payment_Add, &QTimer::timeout, this, &D::Timer_Payment_AddTimer);
+    connect(u.RadioButton_Jurisdiction_Filter_By_CD, &QRadioButton::clicked, this,
+            &D::RadioButton_Jurisdiction_Filter_By_CDClick);
+    connect(u.RadioButton_Jurisdiction_NO_Filter, &QRadioButton::clicked, this,
+            &D::RadioButton_Jurisdiction_NO_FilterClick);
+    // Typed or picked by the user; the program's own changes of the text reload nothing.
+    connect(u.ComboBox_Collection_District->lineEdit(), &QLineEdit::textEdited, this,
+            &D::ComboBox_Collection_DistrictChange);
+    connect(u.ComboBox_Collection_District, &QComboBox::textActivated, this,
+            &D::ComboBox_Collection_DistrictChange);
+    connect(new FocusExit(u.ComboBox_Collection_District), &FocusExit::exited, this,
+            &D::ComboBox_Collection_DistrictExit);
+    connect(new FocusExit(u.ComboBox_Jurisdiction), &FocusExit::exited, this,
+            &D::ComboBox_JurisdictionExit);
+    connect(new FocusExit(u.Edit_Folio_Number), &FocusExit::exited, this,
+            &D::Edit_Folio_NumberExit);
+    connect(new FocusExit(u.Edit_Name), &FocusExit::exited, this, &D::Edit_NameExit);
+    connect(new FocusExit(u.Edit_Payment_Amount), &FocusExit::exited, this,
+            &D::Edit_Payment_AmountExit);
+    connect(u.Edit_Explanation_Note, &QLineEdit::textChanged, this,
+            &D::Edit_Explanation_NoteChange);
+    connect(new FocusExit(u.Edit_Explanation_Note), &FocusExit::exited, this,
+            &D::Edit_Explanation_NoteExit);
+    connect(u.RadioButton_Garbage, &QRadioButton::clicked, this, &D::RadioButton_GarbageClick);
+    connect(u.RadioButton_Sewer, &QRadioButton::clicked, this, &D::RadioButton_SewerClick);
+    connect(u.RadioButton_Water, &QRadioButton::clicked, this, &D::RadioButton_WaterClick);
+    connect(u.RadioButton_Other, &QRadioButton::clicked, this, &D::RadioButton_OtherClick);
+    connect(u.Button_Payment_Add, &QPushButton::clicked, this, &D::Button_Payment_AddClick);
+    connect(u.Button_Payment_Cancel, &QPushButton::clicked, this, &D::Button_Payment_CancelClick);
+    connect(this, &QDialog::finished, this, &D::FormClose);
+}
+
+void TPayment_Add::showEvent(QShowEvent *event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TPayment_Add::FormShow() {
+    using namespace settings;
+    Ui::TPayment_Add &u = *ui_;
+    const auto read = [this](std::string_view key, std::string_view fallback) {
+        return services_.settings.read(kSettingsSection, key, fallback);
+    };
+
+    // 1
+    u.Edit_Explanation_Note->clear();
+    u.Button_Payment_Add->setEnabled(false);
+    Timer_Payment_Add->start();
+
+    // 2
+    const bool filter = isFlagOn(read(Jurisdiction_Filter_By_CD, No));
+    const bool prepopulateDistrict = isFlagOn(read(PrepopulateCollectionDistrict, No));
+    const std::string storedDistrict = read(CollectionDistrict, "");
+    const bool prepopulateJurisdiction = isFlagOn(read(PrepopulateJurisdiction, No));
+    const std::string storedJurisdiction = read(Jurisdiction, "");
+    const bool prepopulateExplanation = isFlagOn(read(PrepopulateExplanation, No));
+    const std::string storedType = read(settings::ExplanationType, "Other");
+    const std::string storedNote = read(ExplanationNote, "");
+
+    // 3: choosing a button that was not chosen runs its handler.
+    QRadioButton *filterButton =
+        filter ? u.RadioButton_Jurisdiction_Filter_By_CD : u.RadioButton_Jurisdiction_NO_Filter;
+    const bool wasChosen = filterButton->isChecked();
+    filterButton->setChecked(true);
+    setCollectionDistrictEnabled(filter);
+    if (!wasChosen) {
+        if (filter)
+            RadioButton_Jurisdiction_Filter_By_CDClick();
+        else
+            RadioButton_Jurisdiction_NO_FilterClick();
+    }
+
+    // 4, 5
+    prepared_ = false;
+    u.ComboBox_Collection_District->clear();
+    for (std::string_view row : rows(ReferenceList::CollectionDistrict))
+        u.ComboBox_Collection_District->addItem(toQString(trimView(row)));
+
+    // 6
+    if (prepopulateDistrict) {
+        u.ComboBox_Collection_District->setEditText(toQString(trimView(storedDistrict)));
+    } else {
+        u.ComboBox_Collection_District->setCurrentIndex(0);
+        u.ComboBox_Collection_District->setEditText(u.ComboBox_Collection_District->itemText(0));
+    }
+    u.CheckBox_Collection_District_Prepopulate->setChecked(prepopulateDistrict);
+
+    // 7, 8
+    Load_Jur_Combo();
+    prepared_ = true;
+
+    // 9
+    u.CheckBox_Jurisdiction_Prepopulate->setChecked(prepopulateJurisdiction);
+    if (prepopulateJurisdiction)
+        u.ComboBox_Jurisdiction->setEditText(toQString(trimView(storedJurisdiction)));
+    else
+        u.ComboBox_Jurisdiction->setEditText(u.ComboBox_Jurisdiction->count() > 0
+                                                 ? u.ComboBox_Jurisdiction->itemText(0)
+                                                 : QString());
+
+    // 10
+    for (QLineEdit *field : {u.Edit_Folio_Number, u.Edit_Name, u.Edit_Payment_Amount}) {
+        field->clear();
+        colours::setBackground(field, colours::yellow);
+    }
+    u.Label_Folio_Number_Duplicate->hide();
+    u.Label_Payment_Note->hide();
+    u.Label_Folio_BCA->clear();
+
+    // 11
+    u.CheckBox_Explanation->setChecked(prepopulateExplanation);
+    if (prepopulateExplanation) {
+        chooseType(explanationTypeOf(storedType));
+        setTextUncut(u.Edit_Explanation_Note, toQString(storedNote));
+        colours::setBackground(u.Edit_Explanation_Note,
+                               storedNote.empty() ? colours::yellow : colours::white);
+        u.Label_Explanation->setText(toQString(ComposeExplanation(type_, storedNote)));
+    } else {
+        chooseType(ExplanationType::Garbage);
+        u.Edit_Explanation_Note->clear();
+        colours::setBackground(u.Edit_Explanation_Note, colours::yellow);
+        u.Label_Explanation->setText(QStringLiteral("GARBAGE"));
+    }
+
+    // 12
+    u.Label_Must_Enter_Explanation->hide();
+    u.Button_Payment_Add->setEnabled(false);
+    u.Edit_Folio_Number->setFocus();
+}
+
+void TPayment_Add::FormClose() {
+    Timer_Payment_Add->stop();
+}
+
+void TPayment_Add::setCollectionDistrictEnabled(bool enabled) {
+    Ui::TPayment_Add &u = *ui_;
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             u.Label_Collection_District, u.ComboBox_Collection_District,
+             u.Label_Collection_District_Required, u.CheckBox_Collection_District_Prepopulate})
+        control->setEnabled(enabled);
+}
+
+void TPayment_Add::RadioButton_Jurisdiction_Filter_By_CDClick() {
+    setCollectionDistrictEnabled(true);
+    colours::setBackground(ui_->ComboBox_Collection_District, colours::white);
+    Load_Jur_Combo();
+}
+
+void TPayment_Add::RadioButton_Jurisdiction_NO_FilterClick() {
+    setCollectionDistrictEnabled(false);
+    colours::setBackground(ui_->ComboBox_Collection_District, colours::silver);
+    Load_Jur_Combo();
+}
+
+void TPayment_Add::Load_Jur_Combo() {
+    QComboBox *list = ui_->ComboBox_Jurisdiction;
+    if (ui_->RadioButton_Jurisdiction_Filter_By_CD->isChecked()) {
+        list->clear();
+        for (std::string_view row :
+             JurisdictionsOfCollectionDistrict(textOf(ui_->ComboBox_Collection_District)))
+            list->addItem(toQString(row));
+        list->setEditText(list->count() > 0 ? toQString(trimView(fromQString(list->itemText(0))))
+                                            : QString());
+        return;
+    }
+    const QString remembered = list->currentText();
+    list->clear();
+    for (std::string_view row : rows(ReferenceList::Jurisdiction))
+        list->addItem(toQString(row));
+    if (!trimView(fromQString(remembered)).empty())
+        list->setEditText(remembered);
+    else
+        list->setEditText(toQString(trimView(fromQString(list->itemText(0)))));
+}
+
+void TPayment_Add::ComboBox_Collection_DistrictChange() {
+    if (prepared_)
+        Load_Jur_Combo();
+}
+
+namespace {
+
+// A leave-field rule applied to a text field: only a changed text is put back, so the cursor and
+// the user's undo history stay when nothing changes.
+void putBack(QLineEdit *field, const std::string &text) {
+    const QString shown = toQString(text);
+    if (field->text() != shown)
+        setTextUncut(field, shown);
+}
+
+void putBack(QComboBox *box, const std::string &text) {
+    const QString shown = toQString(text);
+    if (box->currentText() != shown)
+        box->setEditText(shown);
+}
+
+} // namespace
+
+void TPayment_Add::ComboBox_Collection_DistrictExit() {
+    putBack(ui_->ComboBox_Collection_District,
+            CleanEntryText(textOf(ui_->ComboBox_Collection_District)));
+}
+
+void TPayment_Add::ComboBox_JurisdictionExit() {
+    putBack(ui_->ComboBox_Jurisdiction, CleanEntryText(textOf(ui_->ComboBox_Jurisdiction)));
+}
+
+void TPayment_Add::Edit_Folio_NumberExit() {
+    putBack(ui_->Edit_Folio_Number, NormaliseFolioEntry(textOf(ui_->Edit_Folio_Number),
+                                                        textOf(ui_->ComboBox_Jurisdiction)));
+}
+
+void TPayment_Add::Edit_NameExit() {
+    putBack(ui_->Edit_Name, CleanEntryText(textOf(ui_->Edit_Name)));
+}
+
+void TPayment_Add::Edit_Payment_AmountExit() {
+    const AmountEntry amount =
+        NormaliseAmountEntry(textOf(ui_->Edit_Payment_Amount), decimalSeparator());
+    putBack(ui_->Edit_Payment_Amount, amount.text);
+    if (!amount.inRange)
+        ui_->Button_Payment_Add->setEnabled(false);
+}
+
+void TPayment_Add::Edit_Explanation_NoteChange() {
+    ui_->Label_Explanation->setText(
+        toQString(ComposeExplanation(type_, textOf(ui_->Edit_Explanation_Note))));
+}
+
+void TPayment_Add::Edit_Explanation_NoteExit() {
+    putBack(ui_->Edit_Explanation_Note, CleanEntryText(textOf(ui_->Edit_Explanation_Note)));
+}
+
+void TPayment_Add::chooseType(ExplanationType type) {
+    type_ = type;
+    radioOf(type)->setChecked(true);
+    limitTyping(ui_->Edit_Explanation_Note, static_cast<int>(ExplanationNoteLimit(type)));
+}
+
+QRadioButton *TPayment_Add::radioOf(ExplanationType type) const {
+    switch (type) {
+    case ExplanationType::Garbage:
+        return ui_->RadioButton_Garbage;
+    case ExplanationType::Sewer:
+        return ui_->RadioButton_Sewer;
+    case ExplanationType::Water:
+        return ui_->RadioButton_Water;
+    case ExplanationType::Other:
+        break;
+    }
+    return ui_->RadioButton_Other;
+}
+
+void TPayment_Add::pickType(ExplanationType type) {
+    // Picking the type already chosen changes nothing, so a long note read back stays whole.
+    if (type == type_)
+        return;
+    const ExplanationSelection selection =
+        SelectExplanationType(type, textOf(ui_->Edit_Explanation_Note));
+    chooseType(type);
+    setTextUncut(ui_->Edit_Explanation_Note, toQString(selection.note));
+    ui_->Label_Explanation->setText(toQString(selection.explanation));
+}
+
+void TPayment_Add::RadioButton_GarbageClick() {
+    pickType(ExplanationType::Garbage);
+}
+
+void TPayment_Add::RadioButton_SewerClick() {
+    pickType(ExplanationType::Sewer);
+}
+
+void TPayment_Add::RadioButton_WaterClick() {
+    pickType(ExplanationType::Water);
+}
+
+void TPayment_Add::RadioButton_OtherClick() {
+    pickType(ExplanationType::Other);
+}
+
+std::string TPayment_Add::decimalSeparator() const {
+    return separatorsOf(locale()).decimal;
+}
+
+ChargeEntry TPayment_Add::entry() const {
+    const Ui::TPayment_Add &u = *ui_;
+    ChargeEntry e;
+    e.collectionDistrict = textOf(u.ComboBox_Collection_District);
+    e.jurisdiction = textOf(u.ComboBox_Jurisdiction);
+    e.folioNumber = textOf(u.Edit_Folio_Number);
+    e.name = textOf(u.Edit_Name);
+    e.amount = textOf(u.Edit_Payment_Amount);
+    e.type = type_;
+    e.note = textOf(u.Edit_Explanation_Note);
+    e.explanation = textOf(u.Label_Explanation);
+    return e;
+}
+
+bool TPayment_Add::runCheck() {
+    Ui::TPayment_Add &u = *ui_;
+    const AddEntryLists lists{u.RadioButton_Jurisdiction_Filter_By_CD->isChecked(),
+                              rowsOf(u.ComboBox_Collection_District),
+                              rowsOf(u.ComboBox_Jurisdiction)};
+    const AddEntryVerdict v =
+        CheckAddEntry(entry(), lists, document_.charges(), decimalSeparator());
+    if (v.collectionDistrict)
+        colours::setBackground(u.ComboBox_Collection_District, colourOf(*v.collectionDistrict));
+    colours::setBackground(u.ComboBox_Jurisdiction, colourOf(v.jurisdiction));
+    colours::setBackground(u.Edit_Folio_Number, colourOf(v.folioNumber));
+    colours::setBackground(u.Edit_Name, colourOf(v.name));
+    colours::setBackground(u.Edit_Payment_Amount, colourOf(v.amount));
+    colours::setBackground(u.Edit_Explanation_Note, colourOf(v.note));
+    u.Label_Payment_Note->setVisible(v.amountInvalidShown);
+    u.Label_Must_Enter_Explanation->setVisible(v.mustEnterExplanationShown);
+    u.Label_Folio_Number_Duplicate->setVisible(v.duplicateShown);
+    u.Label_Mask->setText(toQString(v.mask));
+    u.Label_Folio_BCA->setText(toQString(v.folioBca));
+    u.Button_Payment_Add->setEnabled(v.ready);
+    return v.ready;
+}
+
+void TPayment_Add::Timer_Payment_AddTimer() {
+    runCheck();
+}
+
+void TPayment_Add::Button_Payment_AddClick() {
+    using namespace settings;
+    Ui::TPayment_Add &u = *ui_;
+    // Disabled first: a second click queued behind this one finds the button off.
+    u.Button_Payment_Add->setEnabled(false);
+    // The fields as they stand now, not as the last timer run saw them: leaving a field on the
+    // way to this button may have changed its text. A duplicate is refused here silently.
+    // The check leaves the button off when it refuses.
+    if (!runCheck())
+        return;
+    // It stays off until the dialog closes.
+    u.Button_Payment_Add->setEnabled(false);
+
+    const ChargeEntry e = entry();
+    const auto write = [this](std::string_view key, std::string_view value) {
+        services_.settings.write(kSettingsSection, key, value);
+    };
+    const auto flag = [](bool on) {
+        return on ? Yes : No;
+    };
+    write(Jurisdiction_Filter_By_CD, flag(u.RadioButton_Jurisdiction_Filter_By_CD->isChecked()));
+    write(PrepopulateCollectionDistrict,
+          flag(u.CheckBox_Collection_District_Prepopulate->isChecked()));
+    write(CollectionDistrict, e.collectionDistrict);
+    write(PrepopulateJurisdiction, flag(u.CheckBox_Jurisdiction_Prepopulate->isChecked()));
+    write(Jurisdiction, trimView(e.jurisdiction));
+    write(PrepopulateExplanation, flag(u.CheckBox_Explanation->isChecked()));
+    write(settings::ExplanationType, storedNameOf(e.type));
+    write(ExplanationNote, e.note);
+
+    document_.appendCharge(ChargeRecord{std::string(leftChars(e.jurisdiction, 3)), e.folioNumber,
+                                        e.name, AmountOfEntry(e.amount, decimalSeparator()),
+                                        trim(e.explanation), trim(e.note),
+                                        std::string(storedNameOf(e.type))});
+    document_.markUnsaved();
+    accept();
+}
+
+void TPayment_Add::Button_Payment_CancelClick() {
+    reject();
 }
 
 } // namespace drovan::ui

@@ -1,23 +1,75 @@
 #pragma once
 
-#include "Services.h"
-
 #include <QDialog>
+
+#include <memory>
+#include <string>
+
+class QRadioButton;
+class QShowEvent;
+class QTimer;
+
+namespace Ui {
+class TPayment_Change;
+}
 
 namespace drovan {
 class CollectionDocument;
-}
+enum class ExplanationType;
+struct ChargeEntry;
+struct ChangeOpening;
+} // namespace drovan
 
 namespace drovan::ui {
 
+// The Change dialog: edits the name, amount, type and note of the table's current charge. The
+// jurisdiction and folio number are shown, not edited; the collection district is shown for
+// information. Checks the fields twice a second with the core's rules.
 class TPayment_Change final : public QDialog {
     Q_OBJECT
 public:
-    TPayment_Change(Services services, CollectionDocument &document, QWidget *parent = nullptr);
+    // It reads no setting: the charge itself fills it.
+    explicit TPayment_Change(CollectionDocument &document, QWidget *parent = nullptr);
+    ~TPayment_Change() override;
+
+    // The preparation, run each time the dialog is shown.
+    void FormShow();
+    // Run by every closing: Change, Cancel and the close box.
+    void FormClose();
+
+    void Timer_Payment_ChangeTimer();
+    void Edit_NameExit();
+    void Edit_Payment_AmountExit();
+    void Edit_Explanation_NoteChange();
+    void Edit_Explanation_NoteExit();
+    void RadioButton_GarbageClick();
+    void RadioButton_SewerClick();
+    void RadioButton_WaterClick();
+    void RadioButton_OtherClick();
+    void Button_Payment_ChangeClick();
+    void Button_Payment_CancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
-    Services services_;
+    void connectHandlers();
+    void chooseType(ExplanationType type);
+    QRadioButton *radioOf(ExplanationType type) const;
+    void pickType(ExplanationType type);
+    std::string decimalSeparator() const;
+    ChargeEntry entry() const;
+    // One run of the entry check, applied to the controls; the verdict's ready flag.
+    bool runCheck();
+
     CollectionDocument &document_;
+    std::unique_ptr<Ui::TPayment_Change> ui_;
+    QTimer *Timer_Payment_Change = nullptr;
+    ExplanationType type_{};
+    // The charge as it was at opening; empty when the table had no current row.
+    std::unique_ptr<ChangeOpening> opening_;
+    // The match count of the latest check run.
+    std::size_t matchCount_ = 0;
 };
 
 } // namespace drovan::ui

@@ -157,11 +157,11 @@ void TRegionalDistrictPayments::connectHandlers() {
     connect(ui_->Button_Tax_Year, &QPushButton::clicked, this, &W::Button_Tax_YearClick);
     connect(ui_->Button_Submit, &QPushButton::clicked, this, &W::Button_SubmitClick);
     connect(ui_->Button_Payments_Add, &QPushButton::clicked, this, &W::Button_Payments_AddClick);
-    connect(ui_->MenuAdd, &QAction::triggered, this, &W::Button_Payments_AddClick);
+    connect(ui_->MenuAdd, &QAction::triggered, this, &W::MenuAddClick);
     connect(ui_->Button_Payments_Change, &QPushButton::clicked, this,
             &W::Button_Payments_ChangeClick);
     connect(ui_->cxGrid_Payments, &QTableView::doubleClicked, this,
-            &W::Button_Payments_ChangeClick);
+            &W::cxGrid_PaymentsDBTableView1DblClick);
     connect(ui_->Button_Payments_Delete, &QPushButton::clicked, this,
             &W::Button_Payments_DeleteClick);
     connect(ui_->MenuDeleteAll, &QAction::triggered, this, &W::MenuDeleteAllClick);
@@ -458,11 +458,21 @@ void TRegionalDistrictPayments::Button_Payments_AddClick() {
     opener_.openAddDialog();
 }
 
+void TRegionalDistrictPayments::MenuAddClick() {
+    Button_Payments_AddClick();
+}
+
 void TRegionalDistrictPayments::Button_Payments_ChangeClick() {
-    // Nothing to change in an empty table.
+    // Nothing to change in an empty table: the dialog would have no charge to show, and
+    // changing the current row of an empty table would append a row without jurisdiction.
     if (document_.charges().isEmpty())
         return;
     opener_.openChangeDialog();
+}
+
+void TRegionalDistrictPayments::cxGrid_PaymentsDBTableView1DblClick() {
+    // The grid's click has already made the row under the pointer current.
+    Button_Payments_ChangeClick();
 }
 
 bool TRegionalDistrictPayments::confirmDeletion(const QString &question) {

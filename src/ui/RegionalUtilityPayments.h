@@ -55,7 +55,9 @@ public:
     void Button_Tax_YearClick();
     void Button_SubmitClick();
     void Button_Payments_AddClick();
+    void MenuAddClick();
     void Button_Payments_ChangeClick();
+    void cxGrid_PaymentsDBTableView1DblClick();
     void Button_Payments_DeleteClick();
     void MenuDeleteAllClick();
     void MenuNewClick();
