@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QScreen>
 #include <QShowEvent>
@@ -89,6 +90,14 @@ TSubmitPayments::TSubmitPayments(Services services, CollectionDocument &document
     courier.setPixelSize(13);
     f.Memo->setFont(courier);
     f.ListBoxPayments->hide();
+    // Room for each step label in bold, so the current step is never cut and the strip does not
+    // shift when the step moves on.
+    for (QLabel *step :
+         {f.Label_Status_Start, f.Label_Status_Save, f.Label_Status_Manual, f.Label_Status_Done}) {
+        QFont bold = step->font();
+        bold.setBold(true);
+        step->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(step->text()) + 2);
+    }
     showPage(Page::Start);
 
     f.Image1->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(64, 64));

@@ -98,6 +98,11 @@ class SubmitWizardTest : public QObject {
                                  "Label_Status_Done"}) {
             const bool current = qstrcmp(name, step) == 0;
             QCOMPARE(label(name)->font().bold(), current);
+            // Wide enough for its text in bold, whichever step is current.
+            QFont bold = label(name)->font();
+            bold.setBold(true);
+            QVERIFY(label(name)->minimumWidth() >=
+                    QFontMetrics(bold).horizontalAdvance(label(name)->text()));
             QCOMPARE(label(name)->palette().color(QPalette::WindowText),
                      current ? colours::blue : QColor(Qt::black));
         }
