@@ -3,6 +3,7 @@
 #include "Prompts.h"
 #include "QtSettingsStore.h"
 #include "RegionalUtilityPayments.h"
+#include "SystemMailTransport.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,7 +18,8 @@ int main(int argc, char *argv[]) {
     drovan::ui::QtSettingsStore settings;
     drovan::ui::QtPrompts prompts;
     drovan::ui::SystemClock clock;
-    drovan::ui::FormSet forms({settings, prompts, clock});
+    const auto mail = drovan::ui::makeSystemMailTransport();
+    drovan::ui::FormSet forms({settings, prompts, clock}, *mail);
 
     forms.RegionalDistrictPayments().show();
     return QApplication::exec();

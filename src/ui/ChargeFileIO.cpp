@@ -1,7 +1,11 @@
 #include "ChargeFileIO.h"
 
+#include "Prompts.h"
 #include "chargefile/ChargeFileWriter.h"
+#include "document/CollectionDocument.h"
+#include "entry/SettingsStore.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace drovan::ui {
@@ -20,6 +24,10 @@ public:
 private:
     QSaveFile &file_;
 };
+
+const QString kSaveCancelled = QStringLiteral("Save CANCELLED! Work is NOT saved!");
+const QString kSaved = QStringLiteral("Charges are Saved!");
+const QString kSaveFailed = QStringLiteral("ERROR in Saving the file.");
 
 } // namespace
 
@@ -50,6 +58,38 @@ bool saveChargeFile(const QString &path, const CollectionHeader &header, const C
         return false;
     }
     return file.commit();
+}
+
+SaveResult saveCollection(QWidget *parent, const Services &services, CollectionDocument &document,
+                          const std::function<void(std::string_view)> &onLine) {
+    FileDialogOptions options;
+    options.title = QStringLiteral("Save your Charge File");
+    options.directory = QDir::currentPath();
+    options.filters = {QStringLiteral("Text file (*.txt)")};
+    options.defaultSuffix = QStringLiteral("txt");
+    if (!document.isNew())
+        options.fileName = QString::fromStdString(document.workingFile());
+    const std::optional<QString> path = services.prompts.saveFileName(parent, options);
+    if (!path) {
+        services.prompts.message(parent, kSaveCancelled);
+        return {SaveOutcome::Cancelled, {}};
+    }
+    if (!saveChargeFile(*path, document.header(), document.charges(), onLine)) {
+        services.prompts.message(parent, kSaveFailed);
+        return {SaveOutcome::Failed, *path};
+    }
+    document.setWorkingFile(path->toStdString());
+    const CollectionHeader &header = document.header();
+    SettingsStore &settings = services.settings;
+    if (!settings.write(kSettingsSection, settings::Type, header.codeCaption) ||
+        !settings.write(kSettingsSection, settings::Code, header.code) ||
+        !settings.write(kSettingsSection, settings::Name, header.name)) {
+        services.prompts.message(parent, kSaveFailed);
+        return {SaveOutcome::Failed, *path};
+    }
+    services.prompts.message(parent, kSaved);
+    document.markSaved();
+    return {SaveOutcome::Saved, *path};
 }
 
 } // namespace drovan::ui

@@ -4,13 +4,18 @@
 
 #include <QString>
 
+#include "Services.h"
+
 #include <functional>
+#include <string_view>
 
 class QFileDevice;
+class QWidget;
 
 namespace drovan {
 struct CollectionHeader;
 class ChargeTable;
+class CollectionDocument;
 } // namespace drovan
 
 namespace drovan::ui {
@@ -30,5 +35,20 @@ private:
 // written and flushed; on any failure the previous file stays as it was.
 bool saveChargeFile(const QString &path, const CollectionHeader &header, const ChargeTable &charges,
                     const std::function<void(std::string_view)> &onLine = {});
+
+enum class SaveOutcome { Cancelled, Failed, Saved };
+
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Cancelled;
+    QString path; // the chosen path; empty when cancelled
+};
+
+// The program's one save of the collection, run by the main window's Save and by the submission
+// wizard: asks for the path (the working file proposed unless the collection is new), writes the
+// charge file, sets the working file, remembers the district in the settings, tells the user and
+// marks the document saved. `onLine` sees every line as it is written; after a failure it has
+// seen only part of the file.
+SaveResult saveCollection(QWidget *parent, const Services &services, CollectionDocument &document,
+                          const std::function<void(std::string_view)> &onLine = {});
 
 } // namespace drovan::ui

@@ -11,7 +11,7 @@
 
 namespace drovan::ui {
 
-FormSet::FormSet(Services services) {
+FormSet::FormSet(Services services, MailTransport &mail) {
     regionalDistrictPayments_ = std::make_unique<TRegionalDistrictPayments>(services, *this);
     // The main window owns the one document; the others work on it.
     CollectionDocument &document = regionalDistrictPayments_->document();
@@ -21,7 +21,7 @@ FormSet::FormSet(Services services) {
     payment_Change_ = std::make_unique<TPayment_Change>(document);
     help_ = std::make_unique<THelp>();
     aboutBox_ = std::make_unique<TAboutBox>();
-    submitPayments_ = std::make_unique<TSubmitPayments>(services, document);
+    submitPayments_ = std::make_unique<TSubmitPayments>(services, document, mail);
 }
 
 FormSet::~FormSet() = default;

@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace drovan {
+class MailTransport;
+}
+
 namespace drovan::ui {
 
 class TRegionalDistrictPayments;
@@ -25,7 +29,8 @@ class TSubmitPayments;
 // opens the others through this set as its WindowOpener. None is shown by creating it.
 class FormSet final : public WindowOpener {
 public:
-    explicit FormSet(Services services);
+    // `mail` is how the submission wizard hands its e-mail to the mail system.
+    FormSet(Services services, MailTransport &mail);
     ~FormSet() override;
     FormSet(const FormSet &) = delete;
     FormSet &operator=(const FormSet &) = delete;

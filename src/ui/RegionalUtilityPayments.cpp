@@ -42,9 +42,6 @@ const QString kCloseQuestion =
     QStringLiteral("You have unsaved changes that will be lost\n\nDo you wish to continue?");
 const QString kDeleteQuestion =
     QStringLiteral("You are about to delete\n\nDo you wish to continue?");
-const QString kSaveCancelled = QStringLiteral("Save CANCELLED! Work is NOT saved!");
-const QString kSaved = QStringLiteral("Charges are Saved!");
-const QString kSaveFailed = QStringLiteral("ERROR in Saving the file.");
 const QString kDeleteAllQuestion =
     QStringLiteral("You are about to delete ALL charges\n\nDo you wish to continue?");
 
@@ -408,33 +405,7 @@ void TRegionalDistrictPayments::showLoadProgress(std::uint64_t bytesRead, std::u
 }
 
 void TRegionalDistrictPayments::Button_SaveClick() {
-    FileDialogOptions options;
-    options.title = QStringLiteral("Save your Charge File");
-    options.directory = QDir::currentPath();
-    options.filters = {QStringLiteral("Text file (*.txt)")};
-    options.defaultSuffix = QStringLiteral("txt");
-    if (!document_.isNew())
-        options.fileName = QString::fromStdString(document_.workingFile());
-    const std::optional<QString> path = services_.prompts.saveFileName(this, options);
-    if (!path) {
-        services_.prompts.message(this, kSaveCancelled);
-        return;
-    }
-    if (!saveChargeFile(*path, document_.header(), document_.charges())) {
-        services_.prompts.message(this, kSaveFailed);
-        return;
-    }
-    document_.setWorkingFile(path->toStdString());
-    const CollectionHeader &header = document_.header();
-    SettingsStore &settings = services_.settings;
-    if (!settings.write(kSettingsSection, settings::Type, header.codeCaption) ||
-        !settings.write(kSettingsSection, settings::Code, header.code) ||
-        !settings.write(kSettingsSection, settings::Name, header.name)) {
-        services_.prompts.message(this, kSaveFailed);
-        return;
-    }
-    services_.prompts.message(this, kSaved);
-    document_.markSaved();
+    (void)saveCollection(this, services_, document_);
 }
 
 void TRegionalDistrictPayments::MenuSaveAsClick() {

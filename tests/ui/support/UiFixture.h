@@ -3,6 +3,7 @@
 #include "FormSet.h"
 #include "Platform.h"
 #include "QtSettingsStore.h"
+#include "RecordingMailTransport.h"
 #include "ScriptedPrompts.h"
 
 #include <QApplication>
@@ -23,9 +24,10 @@ struct UiFixture {
     QtSettingsStore settings{folder.filePath(QStringLiteral("settings.ini"))};
     ScriptedPrompts prompts;
     FixedClock clock{Date{2011, 6, 15}};
+    RecordingMailTransport mail;
     std::unique_ptr<FormSet> forms;
 
-    void create() { forms = std::make_unique<FormSet>(Services{settings, prompts, clock}); }
+    void create() { forms = std::make_unique<FormSet>(Services{settings, prompts, clock}, mail); }
 };
 
 // Runs `action` on the next modal dialog once it is open (the caller then opens it).
