@@ -1,6 +1,8 @@
 #include "ChargeFileIO.h"
 
 #include "chargefile/ChargeFileWriter.h"
+#include "document/CollectionDocument.h"
+#include "entry/DistrictMemory.h"
 
 #include <QSaveFile>
 
@@ -50,6 +52,25 @@ bool saveChargeFile(const QString &path, const CollectionHeader &header, const C
         return false;
     }
     return file.commit();
+}
+
+SaveOutcome saveCollection(const QString &path, CollectionDocument &document,
+                           SettingsStore &settings,
+                           const std::function<void(std::string_view line)> &onLine) {
+    if (!saveChargeFile(path, document.header(), document.charges(), onLine))
+        return SaveOutcome::FileFailed;
+    document.setWorkingFile(filePathOf(path));
+    if (!rememberDistrict(settings, document.header()))
+        return SaveOutcome::SettingsFailed;
+    return SaveOutcome::Saved;
+}
+
+FilePath filePathOf(const QString &path) {
+    return FilePath::fromUtf8(path.toStdString());
+}
+
+QString pathText(const FilePath &path) {
+    return QString::fromStdString(path.utf8());
 }
 
 } // namespace drovan::ui

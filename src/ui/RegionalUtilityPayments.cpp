@@ -8,6 +8,8 @@
 #include "TextCodec.h"
 #include "WindowOpener.h"
 #include "chargefile/ChargeFileReader.h"
+#include "entry/DistrictMemory.h"
+#include "entry/NewCollection.h"
 #include "entry/SettingsStore.h"
 #include "reference/CodeNameCheck.h"
 #include "ui_RegionalUtilityPayments.h"
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
@@ -40,6 +43,7 @@ const QString kDeleteQuestion =
 const QString kSaveCancelled = QStringLiteral("Save CANCELLED! Work is NOT saved!");
 const QString kSaved = QStringLiteral("Charges are Saved!");
 const QString kSaveFailed = QStringLiteral("ERROR in Saving the file.");
+const QString kSettingsFailed = QStringLiteral("ERROR in Saving the settings.");
 const QString kDeleteAllQuestion =
     QStringLiteral("You are about to delete ALL charges\n\nDo you wish to continue?");
 
@@ -200,7 +204,7 @@ void TRegionalDistrictPayments::refreshHeader() {
 
 void TRegionalDistrictPayments::refreshFileState() {
     ui_->Label_Status_PaymentFile->setText(QString::fromStdString(document_.statusText()));
-    ui_->Label_Status_PaymentFile2->setText(QString::fromStdString(document_.workingFile()));
+    ui_->Label_Status_PaymentFile2->setText(QString::fromStdString(document_.workingFileText()));
 }
 
 void TRegionalDistrictPayments::refreshTotal() {
@@ -264,12 +268,7 @@ void TRegionalDistrictPayments::moveCurrentRow(int delta, bool absolute) {
 // ---- Handlers ----
 
 void TRegionalDistrictPayments::FormCreate() {
-    SettingsStore &settings = services_.settings;
-    std::string code = settings.read(kSettingsSection, settings::Code, kNoDistrictCode);
-    std::string name = settings.read(kSettingsSection, settings::Name, kNoDistrictName);
-    std::string type =
-        settings.read(kSettingsSection, settings::Type, kRegionalDistrictCodeCaption);
-    document_.setDistrictFromCaption(std::move(type), std::move(code), std::move(name));
+    recallDistrict(services_.settings, document_);
 }
 
 void TRegionalDistrictPayments::FormShow() {
@@ -294,6 +293,13 @@ void TRegionalDistrictPayments::showEvent(QShowEvent *event) {
 }
 
 void TRegionalDistrictPayments::closeEvent(QCloseEvent *event) {
+    // A load repaints its progress bar by processing events; a close request arriving then would
+    // destroy the window under the running load. It is dropped: the user may close once the load
+    // has ended.
+    if (loading_) {
+        event->ignore();
+        return;
+    }
     if (FormClose())
         event->accept();
     else
@@ -301,21 +307,16 @@ void TRegionalDistrictPayments::closeEvent(QCloseEvent *event) {
 }
 
 void TRegionalDistrictPayments::Button_Welcome_NewClick() {
-    resetEntrySettings(services_.settings);
-    document_.setNew();
-    // The welcome state holds no charges; this also resets the total.
-    document_.clearCharges();
+    if (!startNewCollection(services_.settings, document_))
+        services_.prompts.message(this, kSettingsFailed);
     opener_.openDistrictDialog();
-    if (document_.header().hasDistrict()) {
+    if (openNewCollection(document_, services_.clock.today()))
         CloseWelcomGroup();
-        document_.setTaxYear(defaultTaxYear(services_.clock.today()));
-    }
-    document_.markSaved();
 }
 
 void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
-    document_.clearCharges();
-    resetEntrySettings(services_.settings);
+    if (!startLoad(services_.settings, document_))
+        services_.prompts.message(this, kSettingsFailed);
 
     FileDialogOptions options;
     options.directory = QDir::currentPath();
@@ -342,7 +343,11 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
         if (elapsed.elapsed() >= loadProgressDelayMs)
             showLoadProgress(bytesRead, size);
     };
-    ChargeFileLoad load = readChargeFile(source, read);
+    ChargeFileLoad load;
+    {
+        const QScopedValueRollback<bool> loading(loading_, true);
+        load = readChargeFile(source, read);
+    }
     ProgressBar_Load->hide();
     statusBar()->hide();
     if (!load.ok) {
@@ -351,13 +356,9 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
         return;
     }
 
-    document_.setHeader(std::move(load.header));
-    // The grid opens on the file's first rows.
-    load.charges.setCurrentRow(0);
-    document_.replaceCharges(std::move(load.charges));
+    applyLoad(document_, std::move(load.header), std::move(load.charges), filePathOf(*path));
     for (const std::string &message : load.messages)
         services_.prompts.message(this, toQString(message));
-    document_.setWorkingFile(path->toStdString());
     CloseWelcomGroup();
 }
 
@@ -378,28 +379,23 @@ void TRegionalDistrictPayments::Button_SaveClick() {
     options.directory = QDir::currentPath();
     options.filters = {QStringLiteral("Text file (*.txt)")};
     options.defaultSuffix = QStringLiteral("txt");
-    if (!document_.isNew())
-        options.fileName = QString::fromStdString(document_.workingFile());
+    if (!document_.isNew() && document_.workingFile())
+        options.fileName = pathText(*document_.workingFile());
     const std::optional<QString> path = services_.prompts.saveFileName(this, options);
     if (!path) {
         services_.prompts.message(this, kSaveCancelled);
         return;
     }
-    if (!saveChargeFile(*path, document_.header(), document_.charges())) {
+    switch (saveCollection(*path, document_, services_.settings)) {
+    case SaveOutcome::FileFailed:
+    case SaveOutcome::SettingsFailed:
         services_.prompts.message(this, kSaveFailed);
         return;
-    }
-    document_.setWorkingFile(path->toStdString());
-    const CollectionHeader &header = document_.header();
-    SettingsStore &settings = services_.settings;
-    if (!settings.write(kSettingsSection, settings::Type, header.codeCaption) ||
-        !settings.write(kSettingsSection, settings::Code, header.code) ||
-        !settings.write(kSettingsSection, settings::Name, header.name)) {
-        services_.prompts.message(this, kSaveFailed);
+    case SaveOutcome::Saved:
+        services_.prompts.message(this, kSaved);
+        document_.markSaved();
         return;
     }
-    services_.prompts.message(this, kSaved);
-    document_.markSaved();
 }
 
 void TRegionalDistrictPayments::MenuSaveAsClick() {

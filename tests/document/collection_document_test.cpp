@@ -24,7 +24,8 @@ TEST(CollectionDocumentTest, StartsWithTheSentinels) {
     EXPECT_EQ(doc.header().kind(), DistrictKind::RegionalDistrict);
     EXPECT_FALSE(doc.header().hasDistrict());
     EXPECT_EQ(doc.statusText(), "Selection of charge file");
-    EXPECT_EQ(doc.workingFile(), "Selection of Collection File");
+    EXPECT_FALSE(doc.workingFile().has_value());
+    EXPECT_EQ(doc.workingFileText(), "Selection of Collection File");
     EXPECT_FALSE(doc.hasUnsavedChanges());
     EXPECT_EQ(doc.total().toDisplay(".", ","), "0.00");
     EXPECT_TRUE(doc.charges().isEmpty());
@@ -148,7 +149,7 @@ TEST(CollectionDocumentTest, NotifiesEveryKindOfChange) {
     doc.setListener([&](const DocumentChange &c) { seen.push_back(c); });
     doc.setTaxYear("2011");
     doc.markUnsaved();
-    doc.setWorkingFile("/tmp/x.txt");
+    doc.setWorkingFile(FilePath::fromUtf8("/tmp/x.txt"));
     doc.clearCharges();
     using K = ChangeKind;
     EXPECT_EQ(seen, (std::vector<DocumentChange>{{K::Header},
@@ -158,11 +159,34 @@ TEST(CollectionDocumentTest, NotifiesEveryKindOfChange) {
                                                  {K::ChargesReset},
                                                  {K::Total}}));
     EXPECT_EQ(doc.statusText(), "Working on: /tmp/x.txt");
-    EXPECT_EQ(doc.workingFile(), "/tmp/x.txt");
+    EXPECT_EQ(doc.workingFile(), FilePath::fromUtf8("/tmp/x.txt"));
+    EXPECT_EQ(doc.workingFileText(), "/tmp/x.txt");
     EXPECT_FALSE(doc.isNew());
     doc.setNew();
     EXPECT_TRUE(doc.isNew());
-    EXPECT_EQ(doc.workingFile(), "/tmp/x.txt");
+    EXPECT_EQ(doc.workingFile(), FilePath::fromUtf8("/tmp/x.txt"));
+}
+
+TEST(CollectionDocumentTest, ApplyingALoadTakesHeaderRowsTotalFirstRowAndFile) {
+    CollectionDocument doc;
+    doc.setDistrict(DistrictKind::Municipality, "201", "CASTLEGAR");
+    CollectionHeader header;
+    header.code = "07";
+    header.name = "CENTRAL OKANAGAN";
+    header.taxYear = "2010";
+    ChargeTable table;
+    for (const char *amount : {"1.25", "2.50", "0.0001"})
+        table.append(charge("1.000", amount));
+    ASSERT_EQ(table.currentRow(), 2u);
+    const std::string path = "/home/clerk/Collection \xC3\xA9t\xC3\xA9.txt";
+    applyLoad(doc, header, std::move(table), FilePath::fromUtf8(path));
+    EXPECT_EQ(doc.header(), header);
+    EXPECT_EQ(doc.charges().rowCount(), 3u);
+    EXPECT_EQ(doc.charges().currentRow(), 0u);
+    EXPECT_EQ(doc.total().toPlain(), "3.7501");
+    EXPECT_EQ(doc.workingFile(), FilePath::fromUtf8(path));
+    EXPECT_EQ(doc.statusText(), "Working on: " + path);
+    EXPECT_FALSE(doc.hasUnsavedChanges());
 }
 
 TEST(CollectionDocumentTest, NotifiesRowsAroundEachRowChange) {

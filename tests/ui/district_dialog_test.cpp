@@ -683,8 +683,9 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, taxYear);
         if (!rememberedCode.isEmpty()) {
-            fx->settings.write(kSettingsSection, settings::Code, fromQString(rememberedCode));
-            fx->settings.write(kSettingsSection, settings::Name, "CENTRAL OKANAGAN");
+            QVERIFY(
+                fx->settings.write(kSettingsSection, settings::Code, fromQString(rememberedCode)));
+            QVERIFY(fx->settings.write(kSettingsSection, settings::Name, "CENTRAL OKANAGAN"));
             fx->create();
             dialog = &fx->forms->RegionalDistrictMaintenance();
             window = &fx->forms->RegionalDistrictPayments();

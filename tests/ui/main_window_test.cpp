@@ -142,9 +142,9 @@ private Q_SLOTS:
     }
 
     void createReadsTheRememberedDistrict() {
-        fx->settings.write(kSettingsSection, settings::Type, "Municipality Code:");
-        fx->settings.write(kSettingsSection, settings::Code, "201");
-        fx->settings.write(kSettingsSection, settings::Name, "CASTLEGAR ");
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Type, "Municipality Code:"));
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Code, "201"));
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Name, "CASTLEGAR "));
         fx->create();
         window = &fx->forms->RegionalDistrictPayments();
         QCOMPARE(text("Label_Code_Text"), QStringLiteral("Municipality Code:"));
@@ -394,7 +394,7 @@ private Q_SLOTS:
     }
 
     void startNewCancelledOnAFirstRunStaysWelcome() {
-        fx->settings.write(kSettingsSection, settings::Jurisdiction, "761 VICTORIA RURAL");
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Jurisdiction, "761 VICTORIA RURAL"));
         whenModalOpens([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
         window->Button_Welcome_NewClick();
         QCOMPARE(fx->settings.read(kSettingsSection, settings::Jurisdiction, "x"), std::string());
@@ -405,8 +405,8 @@ private Q_SLOTS:
     }
 
     void startNewWithARememberedDistrictOpensTheDocument() {
-        fx->settings.write(kSettingsSection, settings::Code, "07");
-        fx->settings.write(kSettingsSection, settings::Name, "CENTRAL OKANAGAN");
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Code, "07"));
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Name, "CENTRAL OKANAGAN"));
         fx->create();
         window = &fx->forms->RegionalDistrictPayments();
         fx->clock.set(Date{2012, 3, 31});

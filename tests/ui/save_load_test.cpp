@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -180,8 +182,8 @@ private Q_SLOTS:
 #endif
 
     void loadCancelledStillResetsTheEntrySettings() {
-        fx->settings.write(kSettingsSection, settings::PrepopulateExplanation, "YES");
-        fx->settings.write(kSettingsSection, settings::ExplanationType, "Water");
+        QVERIFY(fx->settings.write(kSettingsSection, settings::PrepopulateExplanation, "YES"));
+        QVERIFY(fx->settings.write(kSettingsSection, settings::ExplanationType, "Water"));
         window->Button_Welcome_LoadClick();
         QCOMPARE(fx->prompts.dialogs.size(), 1);
         const FileDialogOptions &options = fx->prompts.dialogs[0].options;
@@ -275,6 +277,66 @@ private Q_SLOTS:
         QCOMPARE(spy.last().first().toInt(), 1000);
         QVERIFY(bar->isHidden());
         QCOMPARE(window->document().charges().rowCount(), 5000u);
+    }
+
+    void closeDuringALoadIsIgnoredUntilTheLoadEnds() {
+        const QString path = fx->folder.filePath(QStringLiteral("big.txt"));
+        QByteArray bytes;
+        for (int i = 0; i < 5000; ++i)
+            bytes += "723,12345.678,SMITH JOHN,120.00,BLUE BIN GARBAGE\r\n";
+        writeAll(path, bytes);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->loadProgressDelayMs = 0;
+        // Runs while the load lets its progress bar paint.
+        bool attempted = false;
+        bool closed = true;
+        QTimer::singleShot(0, window, [&] {
+            attempted = true;
+            closed = window->close();
+        });
+        fx->prompts.fileChoices = {path};
+        window->Button_Welcome_LoadClick();
+        QVERIFY(attempted);
+        QVERIFY(!closed);
+        QVERIFY(window->isVisible());
+        QVERIFY(fx->prompts.questions.isEmpty());
+        QCOMPARE(window->document().charges().rowCount(), 5000u);
+        QVERIFY(!hidden("cxGrid_Payments"));
+        // Once the load has ended a close behaves as usual.
+        QVERIFY(window->close());
+    }
+
+    void saveWhoseDistrictCannotBeRememberedReportsTheFailure() {
+        // A folder where the settings file should be: no write succeeds.
+        const QString iniPath = fx->folder.filePath(QStringLiteral("blocked.ini"));
+        QVERIFY(QDir().mkpath(iniPath));
+        QtSettingsStore blocked(iniPath);
+        TRegionalDistrictPayments alone(Services{blocked, fx->prompts, fx->clock}, *fx->forms);
+        alone.document().setDistrict(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN");
+        alone.document().setNew();
+        alone.CloseWelcomGroup();
+        alone.document().appendCharge(ChargeRecord{
+            "701", "12345.678", "OWNER", Currency::fromWhole(5), "BIN GARBAGE", "BIN", "Garbage"});
+        alone.document().markUnsaved();
+        const QString path = fx->folder.filePath(QStringLiteral("charges.txt"));
+        fx->prompts.fileChoices = {path};
+        control<QPushButton>(&alone, "Button_Save")->click();
+        QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("ERROR in Saving the file.")});
+        // The file itself was written and is the working file; the work still counts as unsaved.
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(control<QLabel>(&alone, "Label_Status_PaymentFile")->text(),
+                 QStringLiteral("Working on: ") + path);
+        QVERIFY(alone.document().hasUnsavedChanges());
+
+        // Start New says once that the entries could not be cleared, and goes on.
+        fx->prompts.messages.clear();
+        alone.MenuNewClick();
+        whenModalOpens([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+        control<QPushButton>(&alone, "Button_Welcome_New")->click();
+        QCOMPARE(fx->prompts.messages,
+                 QList<QString>{QStringLiteral("ERROR in Saving the settings.")});
+        QVERIFY(control<QGroupBox>(&alone, "GroupBox_Welcome")->isHidden());
     }
 };
 
