@@ -6,6 +6,8 @@
 namespace drovan {
 
 char *writeFixed2(char *out, Currency amount) {
+    // The caller's room ends kMaxFixed2Length after where the text starts, sign or not.
+    char *const end = out + kMaxFixed2Length;
     // Round the magnitude, as toFixed2 does, so that -0.005 and 0.005 both show as 0.00.
     const std::int64_t units = amount.units();
     const bool negative = units < 0;
@@ -18,7 +20,7 @@ char *writeFixed2(char *out, Currency amount) {
 
     if (negative && cents != 0)
         *out++ = '-';
-    out = std::to_chars(out, out + kMaxFixed2Length, cents / 100).ptr;
+    out = std::to_chars(out, end, cents / 100).ptr;
     const auto hundredths = static_cast<unsigned>(cents % 100);
     *out++ = '.';
     *out++ = static_cast<char>('0' + hundredths / 10);

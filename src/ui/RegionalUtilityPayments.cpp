@@ -494,8 +494,7 @@ void TRegionalDistrictPayments::Set_CodeAndName_Hints() {
         {ui_->Label_Name, &verdict.name},
     };
     for (const auto &[label, look] : looks) {
-        const Rgb rgb = rgbOf(look->colour);
-        colours::setBackground(label, QColor(rgb.red, rgb.green, rgb.blue));
+        colours::setBackground(label, colours::of(look->state));
         // A hint that is not to show is no tool tip at all.
         label->setToolTip(look->showHint ? toQString(look->hint) : QString());
     }

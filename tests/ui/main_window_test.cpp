@@ -328,50 +328,88 @@ private Q_SLOTS:
     }
 
     void codeAndNameLabelsTakeTheCheckVerdict() {
+        const QColor skyBlue(166, 202, 240);
+        const QColor red(255, 0, 0);
+        const QColor yellow(255, 255, 0);
+        const QString notOnList = QStringLiteral(
+            "Note: This Regional District is not on the valid list. If this is a new Regional "
+            "District this may be OK. Please verify that the Regional District is OK.");
+        const QString codeMismatch = QStringLiteral(
+            "ERROR: The Regional District Code does NOT match with the Regional District Name!");
+        const QString nameMismatch = QStringLiteral(
+            "ERROR: The Regional District Name does NOT match with the Regional District Code!");
+        const QString pleaseSelect = QStringLiteral("Please Select the Regional District");
+        struct Look {
+            QColor background;
+            QString hint;
+        };
         struct Case {
             DistrictKind kind;
             const char *code;
             const char *name;
+            Look codeText, code_, nameText, name_;
         };
         const Case cases[] = {
-            {DistrictKind::RegionalDistrict, "00", "The Regional District is not selected"},
-            {DistrictKind::RegionalDistrict, "03", "COWICHAN VALLEY"},
-            {DistrictKind::RegionalDistrict, "", ""},
-            {DistrictKind::Municipality, "201", "CASTLEGAR"},
+            {DistrictKind::RegionalDistrict,
+             "00",
+             "The Regional District is not selected",
+             {yellow, notOnList},
+             {yellow, notOnList},
+             {yellow, notOnList},
+             {yellow, notOnList}},
+            {DistrictKind::RegionalDistrict,
+             "03",
+             "COWICHAN VALLEY",
+             {red, codeMismatch},
+             {red, codeMismatch},
+             {red, nameMismatch},
+             {red, nameMismatch}},
+            {DistrictKind::RegionalDistrict,
+             "",
+             "",
+             {red, {}},
+             {red, pleaseSelect},
+             {red, {}},
+             {red, pleaseSelect}},
+            {DistrictKind::Municipality,
+             "201",
+             "CASTLEGAR",
+             {skyBlue, {}},
+             {skyBlue, {}},
+             {skyBlue, {}},
+             {skyBlue, {}}},
+            {DistrictKind::RegionalDistrict,
+             "03",
+             "CAPITAL",
+             {skyBlue, {}},
+             {skyBlue, {}},
+             {skyBlue, {}},
+             {skyBlue, {}}},
         };
-        const char *labels[] = {"Label_Code_Text", "Label_Code", "Label_Name_Text", "Label_Name"};
         for (const Case &c : cases) {
             window->document().setDistrict(c.kind, c.code, c.name);
             window->Set_CodeAndName_Hints();
-            const CodeNameVerdict verdict = checkCodeAndName(window->document().header());
-            const LabelLook *looks[] = {&verdict.codeText, &verdict.code, &verdict.nameText,
-                                        &verdict.name};
-            for (int i = 0; i < 4; ++i) {
-                const Rgb rgb = rgbOf(looks[i]->colour);
-                QLabel *label = find<QLabel>(labels[i]);
-                QCOMPARE(colours::backgroundOf(label), QColor(rgb.red, rgb.green, rgb.blue));
-                QCOMPARE(label->toolTip(),
-                         looks[i]->showHint ? toQString(looks[i]->hint) : QString());
+            const std::pair<const char *, const Look *> labels[] = {
+                {"Label_Code_Text", &c.codeText},
+                {"Label_Code", &c.code_},
+                {"Label_Name_Text", &c.nameText},
+                {"Label_Name", &c.name_},
+            };
+            for (const auto &[name, look] : labels) {
+                const QString where =
+                    QStringLiteral("%1 for %2 %3")
+                        .arg(QLatin1String(name), QLatin1String(c.code), QLatin1String(c.name));
+                QLabel *label = find<QLabel>(name);
+                QVERIFY2(colours::backgroundOf(label) == look->background, qPrintable(where));
+                QCOMPARE(label->toolTip(), look->hint);
             }
         }
-        // Spot checks of what the user sees, beside the verdict itself.
-        window->document().setDistrict(DistrictKind::RegionalDistrict, "03", "COWICHAN VALLEY");
-        window->Set_CodeAndName_Hints();
-        QCOMPARE(colours::backgroundOf(find<QLabel>("Label_Code")), colours::red);
-        QCOMPARE(find<QLabel>("Label_Code")->toolTip(),
-                 QStringLiteral("ERROR: The Regional District Code does NOT match with the "
-                                "Regional District Name!"));
-        window->document().setDistrict(DistrictKind::RegionalDistrict, "", "");
-        window->Set_CodeAndName_Hints();
-        QCOMPARE(find<QLabel>("Label_Name")->toolTip(),
-                 QStringLiteral("Please Select the Regional District"));
-        QCOMPARE(find<QLabel>("Label_Name_Text")->toolTip(), QString());
-        window->document().setDistrict(DistrictKind::RegionalDistrict, "03", "CAPITAL");
-        window->Set_CodeAndName_Hints();
-        for (const char *name : labels) {
-            QCOMPARE(colours::backgroundOf(find<QLabel>(name)), colours::skyBlue);
-            QCOMPARE(find<QLabel>(name)->toolTip(), QString());
-        }
+    }
+
+    void labelStatesHaveTheirColours() {
+        QCOMPARE(colours::of(LabelState::Normal), QColor(166, 202, 240));
+        QCOMPARE(colours::of(LabelState::Error), QColor(255, 0, 0));
+        QCOMPARE(colours::of(LabelState::Warning), QColor(255, 255, 0));
     }
 
     void checkRunsWhenShownAndWhenTheDocumentOpens() {
