@@ -8,15 +8,10 @@ namespace drovan {
 char *writeFixed2(char *out, Currency amount) {
     // The caller's room ends kMaxFixed2Length after where the text starts, sign or not.
     char *const end = out + kMaxFixed2Length;
-    // Round the magnitude, as toFixed2 does, so that -0.005 and 0.005 both show as 0.00.
-    const std::int64_t units = amount.units();
-    const bool negative = units < 0;
-    const std::uint64_t magnitude =
-        negative ? ~static_cast<std::uint64_t>(units) + 1 : static_cast<std::uint64_t>(units);
-    std::uint64_t cents = magnitude / 100;
-    const std::uint64_t rest = magnitude % 100;
-    if (rest > 50 || (rest == 50 && cents % 2 == 1))
-        ++cents;
+    const std::int64_t signedCents = roundHalfToEvenCents(amount.units());
+    const bool negative = signedCents < 0;
+    // Far from the edge of the range: a cent is a hundred units.
+    const auto cents = static_cast<std::uint64_t>(negative ? -signedCents : signedCents);
 
     if (negative && cents != 0)
         *out++ = '-';
