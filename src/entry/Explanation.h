@@ -5,6 +5,20 @@
 
 namespace drovan {
 
+// The four explanation types. The charge dialogs offer them; the charge file keeps an
+// explanation as the note followed by a blank and the type's upper-case word (Other has none).
+enum class ExplanationType { Garbage, Sewer, Water, Other };
+
+inline constexpr ExplanationType kExplanationTypes[] = {
+    ExplanationType::Garbage, ExplanationType::Sewer, ExplanationType::Water,
+    ExplanationType::Other};
+
+// The name stored in `Explanation_Button` and in the settings: "Garbage", "Sewer", "Water",
+// "Other".
+std::string_view storedNameOf(ExplanationType type);
+// The upper-case word that ends an explanation: "GARBAGE", "SEWER", "WATER"; empty for Other.
+std::string_view typeWordOf(ExplanationType type);
+
 // The explanation type and note recovered from an explanation as written to a charge file.
 struct ExplanationParts {
     std::string_view button; // "Garbage", "Sewer", "Water" or "Other"

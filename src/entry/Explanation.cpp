@@ -1,0 +1,68 @@
+#include "entry/Explanation.h"
+
+#include "document/Text.h"
+
+#include <array>
+
+namespace drovan {
+namespace {
+
+struct TypeWord {
+    ExplanationType type;
+    std::string_view word;
+    std::string_view storedName;
+};
+
+// In the order the words are looked for in a saved explanation.
+constexpr std::array<TypeWord, 4> kTypeWords = {{
+    {ExplanationType::Garbage, "GARBAGE", "Garbage"},
+    {ExplanationType::Sewer, "SEWER", "Sewer"},
+    {ExplanationType::Water, "WATER", "Water"},
+    {ExplanationType::Other, "", "Other"},
+}};
+
+const TypeWord &typeWord(ExplanationType type) {
+    return kTypeWords[static_cast<std::size_t>(type)];
+}
+
+} // namespace
+
+std::string_view storedNameOf(ExplanationType type) {
+    return typeWord(type).storedName;
+}
+
+std::string_view typeWordOf(ExplanationType type) {
+    return typeWord(type).word;
+}
+
+std::string_view explanationPartsOf(std::string_view explanation, std::string &note) {
+    const std::string_view text = trimView(explanation);
+    for (const TypeWord &word : kTypeWords) {
+        if (word.word.empty())
+            continue;
+        const std::size_t at = text.find(word.word);
+        if (at == std::string_view::npos)
+            continue;
+        if (text.size() == word.word.size()) {
+            note.clear();
+        } else if (text.ends_with(word.word)) {
+            note.assign(trimView(text.substr(0, text.size() - word.word.size())));
+        } else {
+            // The joining blank stays even when nothing stands before the keyword.
+            note.assign(trimView(text.substr(0, at)));
+            note.push_back(' ');
+            note.append(trimView(text.substr(at + word.word.size())));
+        }
+        return word.storedName;
+    }
+    note.assign(text);
+    return storedNameOf(ExplanationType::Other);
+}
+
+ExplanationParts explanationPartsOf(std::string_view explanation) {
+    ExplanationParts parts;
+    parts.button = explanationPartsOf(explanation, parts.note);
+    return parts;
+}
+
+} // namespace drovan
