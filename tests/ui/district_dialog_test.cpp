@@ -336,7 +336,7 @@ private Q_SLOTS:
 
     void switchingToTheOtherGroupWritesItsOwnFields() {
         open(false, QStringLiteral("03"), QStringLiteral("CAPITAL"));
-        dialog->Button_CancelClick();
+        clickOn(dialog, "Button_Cancel");
         // A municipality opening leaves the regional district group as it was.
         open(true, QStringLiteral("201"), QStringLiteral("CASTLEGAR "));
         find<QRadioButton>("RadioButton_RD")->click();
@@ -499,7 +499,7 @@ private Q_SLOTS:
     void theOtherGroupKeepsItsState() {
         open(true, QStringLiteral("201"), QStringLiteral("CASTLEGAR "));
         find<QCheckBox>("CheckBox_Override_Muni")->click();
-        dialog->Button_CancelClick();
+        clickOn(dialog, "Button_Cancel");
         open(false, QStringLiteral("03"), QStringLiteral("CAPITAL"));
         QCOMPARE(list("ComboBox_Municipality")->currentText(), QStringLiteral("201 CASTLEGAR "));
         QCOMPARE(find<QCheckBox>("CheckBox_Override_Muni")->isChecked(), true);
@@ -518,7 +518,7 @@ private Q_SLOTS:
         open(false, QStringLiteral("00"), kUnsetRd);
         QCOMPARE(ok()->isEnabled(), true);
         QCOMPARE(okAfterRule(), false);
-        dialog->Button_CancelClick();
+        clickOn(dialog, "Button_Cancel");
         open(false, QStringLiteral("03"), QStringLiteral("CAPITAL"));
         QCOMPARE(ok()->isEnabled(), false);
         QCOMPARE(okAfterRule(), true);
@@ -622,7 +622,7 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), odd.left(limit));
         // Manual mode takes any filled fields; no typed text of that length is a row.
         QCOMPARE(okAfterRule(), manual);
-        dialog->Button_CancelClick();
+        clickOn(dialog, "Button_Cancel");
 
         // Text the dialog puts there itself is shown whole.
         const QString longCode = QStringLiteral("12345");
@@ -634,7 +634,7 @@ private Q_SLOTS:
         QCOMPARE(field(g.name)->text(), longName);
         QCOMPARE(okAfterRule(), true);
         doc().markSaved();
-        dialog->Button_OKClick();
+        clickOn(dialog, "Button_OK");
         QCOMPARE(toQString(doc().header().name), longName);
         QCOMPARE(doc().hasUnsavedChanges(), false);
     }
@@ -705,7 +705,7 @@ private Q_SLOTS:
                 ok()->click();
             }
         });
-        window->Button_Welcome_NewClick();
+        clickOn(window, "Button_Welcome_New");
         QCOMPARE(opened, true);
         QCOMPARE(dialog->isVisible(), false);
         QCOMPARE(windowLabel("Label_Status_PaymentFile"), QStringLiteral("New charge file"));

@@ -73,6 +73,12 @@ class MainWindowTest : public QObject {
         window->CloseWelcomGroup();
     }
 
+    // Shown, so that its controls take clicks.
+    void showWindow() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
 private Q_SLOTS:
     void init() {
         fx = std::make_unique<UiFixture>();
@@ -185,6 +191,7 @@ private Q_SLOTS:
     }
 
     void deleteAsksAndKeepsTheTotalExact() {
+        showWindow();
         openDocument();
         addCharge(window->document(), "1.000", "0.10");
         addCharge(window->document(), "2.000", "0.20");
@@ -193,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(enabled("MenuDeleteAll"));
 
         fx->prompts.answers = {false};
-        window->Button_Payments_DeleteClick();
+        clickOn(window, "Button_Payments_Delete");
         QCOMPARE(fx->prompts.questions.last().caption, QStringLiteral("Confirmation"));
         QCOMPARE(fx->prompts.questions.last().text,
                  QStringLiteral("You are about to delete\n\nDo you wish to continue?"));
@@ -206,7 +213,7 @@ private Q_SLOTS:
         grid->selectRow(0);
         QCOMPARE(window->document().charges().currentRow(), 0u);
         fx->prompts.answers = {true};
-        window->Button_Payments_DeleteClick();
+        clickOn(window, "Button_Payments_Delete");
         QCOMPARE(window->document().charges().rowCount(), 1u);
         QCOMPARE(window->document().charges().folioNumber(0), std::string_view("2.000"));
         QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("0.20"));
@@ -215,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(find<QPushButton>("Button_Payments_Delete")->isEnabled());
 
         fx->prompts.answers = {true};
-        window->Button_Payments_DeleteClick();
+        clickOn(window, "Button_Payments_Delete");
         QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("0.00"));
         QVERIFY(!find<QPushButton>("Button_Payments_Change")->isEnabled());
         QVERIFY(!find<QPushButton>("Button_Payments_Delete")->isEnabled());
@@ -225,6 +232,7 @@ private Q_SLOTS:
     }
 
     void deleteAllAsksFirst() {
+        showWindow();
         openDocument();
         addCharge(window->document(), "1.000", "1234.5");
         addCharge(window->document(), "2.000", "1");
@@ -233,13 +241,13 @@ private Q_SLOTS:
         QCOMPARE(text("Label_TotalPaymentAmount_Number"), QStringLiteral("1235.5"));
 
         fx->prompts.answers = {false};
-        window->MenuDeleteAllClick();
+        triggerOn(window, "MenuDeleteAll");
         QCOMPARE(fx->prompts.questions.last().text,
                  QStringLiteral("You are about to delete ALL charges\n\nDo you wish to continue?"));
         QCOMPARE(window->document().charges().rowCount(), 2u);
 
         fx->prompts.answers = {true};
-        window->MenuDeleteAllClick();
+        triggerOn(window, "MenuDeleteAll");
         QVERIFY(window->document().charges().isEmpty());
         QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("0.00"));
         QVERIFY(window->document().hasUnsavedChanges());
@@ -252,7 +260,7 @@ private Q_SLOTS:
         openDocument();
         addCharge(window->document(), "1.000", "3");
         window->document().markUnsaved();
-        window->MenuNewClick();
+        triggerOn(window, "MenuNew");
         QVERIFY(fx->prompts.questions.isEmpty());
         QVERIFY(window->document().charges().isEmpty());
         QVERIFY(!window->document().hasUnsavedChanges());
@@ -432,9 +440,10 @@ private Q_SLOTS:
     }
 
     void startNewCancelledOnAFirstRunStaysWelcome() {
+        showWindow();
         QVERIFY(fx->settings.write(kSettingsSection, settings::Jurisdiction, "761 VICTORIA RURAL"));
         whenModalOpens([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
-        window->Button_Welcome_NewClick();
+        clickOn(window, "Button_Welcome_New");
         QCOMPARE(fx->settings.read(kSettingsSection, settings::Jurisdiction, "x"), std::string());
         QCOMPARE(text("Label_Status_PaymentFile"), QStringLiteral("New charge file"));
         QVERIFY(!find<QGroupBox>("GroupBox_Welcome")->isHidden());
@@ -448,8 +457,10 @@ private Q_SLOTS:
         fx->create();
         window = &fx->forms->RegionalDistrictPayments();
         fx->clock.set(Date{2012, 3, 31});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
         whenModalOpens([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
-        window->Button_Welcome_NewClick();
+        clickOn(window, "Button_Welcome_New");
         QVERIFY(find<QGroupBox>("GroupBox_Welcome")->isHidden());
         QVERIFY(!find<QGroupBox>("GroupBox_Status")->isHidden());
         QCOMPARE(text("Label_Tax_Year"), QStringLiteral("2011"));

@@ -72,7 +72,7 @@ class SaveLoadTest : public QObject {
 
     void expectFailedSave(const QString &path) {
         fx->prompts.fileChoices = {path};
-        window->Button_SaveClick();
+        clickOn(window, "Button_Save");
         QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("ERROR in Saving the file.")});
         QVERIFY(window->document().hasUnsavedChanges());
         QVERIFY(child<QWidget>(window, "Button_Save")->isEnabled());
@@ -84,6 +84,9 @@ private Q_SLOTS:
         fx = std::make_unique<UiFixture>();
         fx->create();
         window = &fx->forms->RegionalDistrictPayments();
+        // Shown, so that its controls take clicks.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
     }
     void cleanup() {
         window = nullptr;
@@ -92,7 +95,7 @@ private Q_SLOTS:
 
     void cancelledSaveChangesNothing() {
         newCollection(1);
-        window->Button_SaveClick();
+        clickOn(window, "Button_Save");
         QCOMPARE(fx->prompts.dialogs.size(), 1);
         const FileDialogOptions &options = fx->prompts.dialogs[0].options;
         QVERIFY(fx->prompts.dialogs[0].save);
@@ -111,7 +114,7 @@ private Q_SLOTS:
         window->document().setCurrentRow(1);
         const QString path = fx->folder.filePath(QStringLiteral("charges.txt"));
         fx->prompts.fileChoices = {path};
-        window->Button_SaveClick();
+        clickOn(window, "Button_Save");
         QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("Charges are Saved!")});
         QCOMPARE(readAll(path).toStdString(), expectedFile());
         QCOMPARE(text("Label_Status_PaymentFile"), QStringLiteral("Working on: ") + path);
@@ -128,7 +131,7 @@ private Q_SLOTS:
         // Saving again proposes the same file and replaces it, asking nothing.
         window->document().setTaxYear("2012");
         fx->prompts.fileChoices = {path};
-        window->MenuSaveAsClick();
+        triggerOn(window, "MenuSaveAs");
         QCOMPARE(fx->prompts.dialogs.last().options.fileName, path);
         QVERIFY(fx->prompts.questions.isEmpty());
         QCOMPARE(readAll(path).toStdString(), expectedFile());
@@ -164,6 +167,8 @@ private Q_SLOTS:
             const rlimit limit{4096, 4096};
             setrlimit(RLIMIT_FSIZE, &limit);
             fx->prompts.fileChoices = {path};
+            // The handler itself: a forked child has none of the parent's threads, so it runs
+            // no event delivery it does not need.
             window->Button_SaveClick();
             const bool ok = fx->prompts.messages ==
                                 QList<QString>{QStringLiteral("ERROR in Saving the file.")} &&
@@ -184,7 +189,7 @@ private Q_SLOTS:
     void loadCancelledStillResetsTheEntrySettings() {
         QVERIFY(fx->settings.write(kSettingsSection, settings::PrepopulateExplanation, "YES"));
         QVERIFY(fx->settings.write(kSettingsSection, settings::ExplanationType, "Water"));
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QCOMPARE(fx->prompts.dialogs.size(), 1);
         const FileDialogOptions &options = fx->prompts.dialogs[0].options;
         QVERIFY(!fx->prompts.dialogs[0].save);
@@ -202,7 +207,7 @@ private Q_SLOTS:
     void loadOpensTheDocument() {
         const QString path = kDataFolder + QStringLiteral("/window_two_charges.txt");
         fx->prompts.fileChoices = {path};
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QCOMPARE(fx->prompts.messages, QList<QString>{});
         QVERIFY(hidden("GroupBox_Welcome"));
         QVERIFY(!hidden("GroupBox_Status"));
@@ -221,14 +226,14 @@ private Q_SLOTS:
         // Saved back unchanged, it gives the same bytes.
         const QString copy = fx->folder.filePath(QStringLiteral("copy.txt"));
         fx->prompts.fileChoices = {copy};
-        window->Button_SaveClick();
+        triggerOn(window, "MenuSaveAs");
         QCOMPARE(fx->prompts.dialogs.last().options.fileName, path);
         QCOMPARE(readAll(copy), readAll(path));
     }
 
     void loadShowsTheReadersMessagesInOrder() {
         fx->prompts.fileChoices = {kDataFolder + QStringLiteral("/window_no_header.csv")};
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QCOMPARE(fx->prompts.messages.size(), 5);
         QVERIFY(fx->prompts.messages[0].startsWith(
             QStringLiteral("ERROR - The program found record layout problems with this charge (")));
@@ -253,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(QDir(fx->folder.path()).mkdir(QStringLiteral("folder")));
         const CollectionHeader before = window->document().header();
         fx->prompts.fileChoices = {fx->folder.filePath(relative)};
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QCOMPARE(fx->prompts.messages,
                  QList<QString>{QStringLiteral("ERROR in loading the file.")});
         QVERIFY(!hidden("GroupBox_Welcome"));
@@ -272,7 +277,7 @@ private Q_SLOTS:
         auto *bar = child<QProgressBar>(window, "ProgressBar_Load");
         QSignalSpy spy(bar, &QProgressBar::valueChanged);
         fx->prompts.fileChoices = {path};
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QVERIFY(spy.count() >= 2);
         QCOMPARE(spy.last().first().toInt(), 1000);
         QVERIFY(bar->isHidden());
@@ -296,7 +301,7 @@ private Q_SLOTS:
             closed = window->close();
         });
         fx->prompts.fileChoices = {path};
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QVERIFY(attempted);
         QVERIFY(!closed);
         QVERIFY(window->isVisible());
@@ -331,7 +336,7 @@ private Q_SLOTS:
 
         // Start New says once that the entries could not be cleared, and goes on.
         fx->prompts.messages.clear();
-        alone.MenuNewClick();
+        triggerOn(&alone, "MenuNew");
         whenModalOpens([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
         control<QPushButton>(&alone, "Button_Welcome_New")->click();
         QCOMPARE(fx->prompts.messages,
