@@ -1,6 +1,8 @@
 #include "ChargeTableModel.h"
 #include "Colours.h"
+#include "RegionalDistrictMaintenanceUnit1.h"
 #include "RegionalUtilityPayments.h"
+#include "Tax_Year.h"
 #include "TextCodec.h"
 #include "UiFixture.h"
 #include "WindowOpener.h"
@@ -8,9 +10,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -589,6 +594,67 @@ private Q_SLOTS:
         for (int row : {49999, 50000, 50001})
             QVERIFY(grid->viewport()->rect().contains(grid->visualRect(model->index(row, 0))));
         QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("99,999.00"));
+    }
+
+    void startNewThroughTheDistrictAndTaxYearDialogs() {
+        showWindow();
+        // The user types the district into the list, the OK rule runs, and OK is clicked.
+        whenModalOpens([this](QWidget *dialog) {
+            RejectLeftOpen closer{static_cast<QDialog *>(dialog)};
+            QVERIFY(dialog->objectName() == QStringLiteral("RegionalDistrictMaintenance"));
+            QTest::mouseClick(control<QRadioButton>(dialog, "RadioButton_RD"), Qt::LeftButton);
+            QLineEdit *typed = control<QComboBox>(dialog, "ComboBox_RegionalDistrict")->lineEdit();
+            typed->selectAll();
+            QTest::keyClicks(typed, QStringLiteral("07 CENTRAL OKANAGAN"));
+            auto *district = static_cast<TRegionalDistrictMaintenance *>(dialog);
+            district->Timer_OK_ButtonTimer();
+            clickOn(dialog, "Button_OK");
+        });
+        clickOn(window, "Button_Welcome_New");
+        QVERIFY(find<QGroupBox>("GroupBox_Welcome")->isHidden());
+        QCOMPARE(text("Label_Code"), QStringLiteral("07"));
+        QCOMPARE(text("Label_Name"), QStringLiteral("CENTRAL OKANAGAN"));
+        QCOMPARE(text("Label_Tax_Year"), QStringLiteral("2011"));
+        QCOMPARE(text("Label_Status_PaymentFile"), QStringLiteral("New charge file"));
+        QVERIFY(find<QLabel>("Label_Unsaved_Changes")->isHidden());
+        QCOMPARE(colours::backgroundOf(find<QLabel>("Label_Code")), QColor(166, 202, 240));
+
+        // The tax year "..." opens the tax year dialog; a typed year and OK change the document.
+        whenModalOpens([](QWidget *dialog) {
+            RejectLeftOpen closer{static_cast<QDialog *>(dialog)};
+            QVERIFY(dialog->objectName() == QStringLiteral("Form_Tax_Year"));
+            QLineEdit *typed = control<QComboBox>(dialog, "ComboBox_Tax_Year")->lineEdit();
+            typed->selectAll();
+            QTest::keyClicks(typed, QStringLiteral("2010"));
+            static_cast<TForm_Tax_Year *>(dialog)->Timer_Tax_YearTimer();
+            clickOn(dialog, "Button_Tax_Year_OK");
+        });
+        clickOn(window, "Button_Tax_Year");
+        QCOMPARE(text("Label_Tax_Year"), QStringLiteral("2010"));
+        QVERIFY(!find<QLabel>("Label_Unsaved_Changes")->isHidden());
+        QVERIFY(find<QPushButton>("Button_Save")->isEnabled());
+    }
+
+    void doubleClickOnTheGridOpensTheChangeDialog() {
+        RecordingOpener opener;
+        TRegionalDistrictPayments alone(Services{fx->settings, fx->prompts, fx->clock}, opener);
+        alone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alone));
+        alone.document().setDistrict(DistrictKind::RegionalDistrict, "03", "CAPITAL");
+        alone.CloseWelcomGroup();
+        for (const char *folio : {"1.000", "2.000", "3.000"})
+            alone.document().appendCharge(charge(folio, "1"));
+        auto *grid = control<QTableView>(&alone, "cxGrid_Payments");
+        // The Change dialog opens for the row double-clicked, which is then the current row.
+        int rowWhenOpened = -1;
+        opener.onOpen = [&] {
+            rowWhenOpened = static_cast<int>(alone.document().charges().currentRow().value_or(99));
+        };
+        const QRect cell = grid->visualRect(grid->model()->index(1, ChargeTableModel::Name));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(opener.opened, QStringList{QStringLiteral("change")});
+        QCOMPARE(rowWhenOpened, 1);
     }
 };
 
