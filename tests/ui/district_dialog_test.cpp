@@ -524,6 +524,39 @@ private Q_SLOTS:
         QCOMPARE(okAfterRule(), true);
     }
 
+    void tabGoesThroughEachGroupInOrder() {
+        const struct {
+            bool muni;
+            QStringList chain;
+        } cases[] = {
+            {false,
+             {QStringLiteral("ComboBox_RegionalDistrict"), QStringLiteral("CheckBox_Override"),
+              QStringLiteral("Button_OK"), QStringLiteral("Button_Cancel")}},
+            {true,
+             {QStringLiteral("ComboBox_Municipality"), QStringLiteral("CheckBox_Override_Muni"),
+              QStringLiteral("Button_OK"), QStringLiteral("Button_Cancel")}},
+        };
+        for (const auto &c : cases) {
+            // List mode: the code and name fields are off, so Tab passes them by.
+            open(c.muni, c.muni ? QStringLiteral("201") : QStringLiteral("03"),
+                 c.muni ? QStringLiteral("CASTLEGAR ") : QStringLiteral("CAPITAL"));
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            list(c.muni ? "ComboBox_Municipality" : "ComboBox_RegionalDistrict")->setFocus();
+            QStringList seen;
+            for (int i = 0; i < c.chain.size(); ++i) {
+                QWidget *focused = QApplication::focusWidget();
+                // A list's editor stands for the list.
+                if (focused != nullptr && focused->objectName().isEmpty())
+                    focused = focused->parentWidget();
+                seen.append(focused ? focused->objectName() : QString());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(seen, c.chain);
+            dialog->reject();
+        }
+    }
+
     void theTimerRunsTheRule() {
         open(false, QStringLiteral("00"), kUnsetRd);
         QCOMPARE(ok()->isEnabled(), true);
