@@ -1,12 +1,28 @@
 // Loading and saving a charge file of a million charges, each against the time of merely reading
-// the same file and counting its lines.
+// the same file and counting its lines; and the whole window path of a load, from the click on
+// "Load Saved File" until the grid has painted its first rows, against the core's load.
 
 #include "chargefile/ByteStream.h"
 #include "chargefile/ChargeFileReader.h"
 #include "chargefile/ChargeFileWriter.h"
-#include "chargefile/Explanation.h"
 #include "document/BulkMemory.h"
+#include "entry/Explanation.h"
 #include "reference/Folio.h"
+
+#include "Platform.h"
+#include "Prompts.h"
+#include "QtSettingsStore.h"
+#include "RegionalUtilityPayments.h"
+#include "Services.h"
+#include "WindowOpener.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -15,12 +31,15 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -88,6 +107,8 @@ struct Fixture {
     std::uintmax_t bytes = 0;
     // Best times, so that a noisy neighbour on the machine does not skew the ratios.
     double baselineSeconds = 0;
+    double coreLoadSeconds = 0;
+    double coreLoadCpuSeconds = 0;
     double loadedBytes = 0;
 
     Fixture() {
@@ -115,6 +136,14 @@ Fixture &fixture() {
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The processor time of this thread: on a busy shared machine it is the steadier measure, as it
+// leaves out the time other processes held the processor.
+double threadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 std::size_t countLines(const std::string &path) {
@@ -147,15 +176,18 @@ void BM_Baseline_ReadAndCountLines(benchmark::State &state) {
 void BM_Load(benchmark::State &state) {
     Fixture &f = fixture();
     double best = std::numeric_limits<double>::max();
+    double bestCpu = std::numeric_limits<double>::max();
     double bytesPerCharge = 0;
     bool ok = true;
     for (auto _ : state) {
         const struct mallinfo2 before = ::mallinfo2();
         const auto start = Clock::now();
+        const double startCpu = threadSeconds();
         FileByteSource source(f.chargeFile);
         ChargeFileLoad loaded = readChargeFile(
             source, ChargeFileReadOptions{DistrictKind::RegionalDistrict, {2012, 6, 1}, {}});
         best = std::min(best, secondsSince(start));
+        bestCpu = std::min(bestCpu, threadSeconds() - startCpu);
         const struct mallinfo2 after = ::mallinfo2();
         const std::size_t rows = loaded.charges.rowCount();
         ok = ok && loaded.ok && loaded.messages.empty() && rows == f.charges.rowCount();
@@ -168,10 +200,13 @@ void BM_Load(benchmark::State &state) {
     }
     if (!ok)
         state.SkipWithError("the loaded file does not match the generated one");
+    f.coreLoadSeconds = best;
+    f.coreLoadCpuSeconds = bestCpu;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
     state.counters["best_ms"] = best * 1e3;
     state.counters["vs_baseline"] = best / f.baselineSeconds;
     state.counters["bytes_per_charge"] = bytesPerCharge;
+    state.counters["best_cpu_ms"] = bestCpu * 1e3;
 }
 
 void BM_Save(benchmark::State &state) {
@@ -222,6 +257,106 @@ void BM_FirstTouchOfLoadedMemory(benchmark::State &state) {
     state.counters["vs_baseline"] = best / f.baselineSeconds;
 }
 
+// The main window on its own: it opens no other window, and its file dialog always picks the
+// generated file.
+class NoWindows final : public ui::WindowOpener {
+public:
+    void openDistrictDialog() override {}
+    void openTaxYearDialog() override {}
+    void openAddDialog() override {}
+    void openChangeDialog() override {}
+    void openSubmitWizard() override {}
+    void openHelp() override {}
+    void openAbout() override {}
+};
+
+class PickTheFile final : public ui::Prompts {
+public:
+    explicit PickTheFile(QString path) : path_(std::move(path)) {}
+    int messages = 0;
+    void message(QWidget *, const QString &) override { ++messages; }
+    bool question(QWidget *, const QString &, const QString &, ui::PromptIcon) override {
+        return false;
+    }
+    std::optional<QString> saveFileName(QWidget *, const ui::FileDialogOptions &) override {
+        return std::nullopt;
+    }
+    std::optional<QString> openFileName(QWidget *, const ui::FileDialogOptions &) override {
+        return path_;
+    }
+
+private:
+    QString path_;
+};
+
+// Notes that a widget has been sent a paint event.
+class PaintWatch final : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Until the grid has painted: processEvents returns once the paint event it delivers has been
+// handled, so the painting itself is inside the time.
+bool processUntilPainted(const PaintWatch &watch) {
+    QElapsedTimer limit;
+    limit.start();
+    while (!watch.painted) {
+        if (limit.elapsed() > 60'000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+void BM_WindowLoad(benchmark::State &state) {
+    Fixture &f = fixture();
+    QTemporaryDir settingsFolder;
+    ui::QtSettingsStore settings(settingsFolder.filePath(QStringLiteral("settings.ini")));
+    PickTheFile prompts(QString::fromStdString(f.chargeFile));
+    ui::FixedClock clock(Date{2012, 6, 1});
+    NoWindows opener;
+    ui::TRegionalDistrictPayments window(ui::Services{settings, prompts, clock}, opener);
+    window.show();
+    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    auto *load = window.findChild<QPushButton *>(QStringLiteral("Button_Welcome_Load"));
+    auto *fileNew = window.findChild<QAction *>(QStringLiteral("MenuNew"));
+    auto *grid = window.findChild<QTableView *>(QStringLiteral("cxGrid_Payments"));
+    PaintWatch watch;
+    grid->viewport()->installEventFilter(&watch);
+
+    double best = std::numeric_limits<double>::max();
+    double bestCpu = std::numeric_limits<double>::max();
+    bool ok = true;
+    for (auto _ : state) {
+        // Back to the welcome state; freeing the last load's table is no part of the next load.
+        fileNew->trigger();
+        QCoreApplication::processEvents();
+        watch.painted = false;
+
+        const auto start = Clock::now();
+        const double startCpu = threadSeconds();
+        load->click();
+        ok = processUntilPainted(watch) && ok;
+        best = std::min(best, secondsSince(start));
+        bestCpu = std::min(bestCpu, threadSeconds() - startCpu);
+        ok = ok && prompts.messages == 0 &&
+             window.document().charges().rowCount() == f.charges.rowCount() && grid->rowAt(0) == 0;
+    }
+    if (!ok)
+        state.SkipWithError("the window did not load the generated file and paint it");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["vs_core_load"] = best / f.coreLoadSeconds;
+    state.counters["best_cpu_ms"] = bestCpu * 1e3;
+    state.counters["cpu_vs_core_load"] = bestCpu / f.coreLoadCpuSeconds;
+}
+
 } // namespace
 
 // Registration order is run order: the baseline must be measured first.
@@ -229,5 +364,18 @@ BENCHMARK(BM_Baseline_ReadAndCountLines)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstTouchOfLoadedMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// After BM_Load, whose best time it is measured against.
+BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    // The window runs without a screen unless the caller chose a platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,19 +6,16 @@
 namespace drovan {
 
 char *writeFixed2(char *out, Currency amount) {
-    // Round the magnitude, as toFixed2 does, so that -0.005 and 0.005 both show as 0.00.
-    const std::int64_t units = amount.units();
-    const bool negative = units < 0;
-    const std::uint64_t magnitude =
-        negative ? ~static_cast<std::uint64_t>(units) + 1 : static_cast<std::uint64_t>(units);
-    std::uint64_t cents = magnitude / 100;
-    const std::uint64_t rest = magnitude % 100;
-    if (rest > 50 || (rest == 50 && cents % 2 == 1))
-        ++cents;
+    // The caller's room ends kMaxFixed2Length after where the text starts, sign or not.
+    char *const end = out + kMaxFixed2Length;
+    const std::int64_t signedCents = roundHalfToEvenCents(amount.units());
+    const bool negative = signedCents < 0;
+    // Far from the edge of the range: a cent is a hundred units.
+    const auto cents = static_cast<std::uint64_t>(negative ? -signedCents : signedCents);
 
     if (negative && cents != 0)
         *out++ = '-';
-    out = std::to_chars(out, out + kMaxFixed2Length, cents / 100).ptr;
+    out = std::to_chars(out, end, cents / 100).ptr;
     const auto hundredths = static_cast<unsigned>(cents % 100);
     *out++ = '.';
     *out++ = static_cast<char>('0' + hundredths / 10);

@@ -1,11 +1,12 @@
 #include "chargefile/ChargeFileReader.h"
 
 #include "chargefile/ChargeFileFormat.h"
-#include "chargefile/Explanation.h"
 #include "chargefile/LineParts.h"
 #include "document/Text.h"
 #include "document/Windows1252.h"
+#include "entry/Explanation.h"
 #include "reference/Folio.h"
+#include "reference/FolioDisplayCache.h"
 
 #include <algorithm>
 #include <array>

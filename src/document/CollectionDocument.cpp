@@ -110,8 +110,12 @@ void CollectionDocument::markSaved() {
     notify(ChangeKind::Unsaved);
 }
 
-void CollectionDocument::setWorkingFile(std::string path) {
-    statusText_ = std::string(kStatusWorkingOn) + path;
+std::string CollectionDocument::workingFileText() const {
+    return workingFile_ ? workingFile_->utf8() : std::string(kWorkingFileNone);
+}
+
+void CollectionDocument::setWorkingFile(FilePath path) {
+    statusText_ = std::string(kStatusWorkingOn) + path.utf8();
     workingFile_ = std::move(path);
     notify(ChangeKind::FileState);
 }
@@ -119,6 +123,14 @@ void CollectionDocument::setWorkingFile(std::string path) {
 void CollectionDocument::setNew() {
     statusText_ = kStatusNew;
     notify(ChangeKind::FileState);
+}
+
+void applyLoad(CollectionDocument &document, CollectionHeader header, ChargeTable charges,
+               FilePath file) {
+    document.setHeader(std::move(header));
+    charges.setCurrentRow(0);
+    document.replaceCharges(std::move(charges));
+    document.setWorkingFile(std::move(file));
 }
 
 } // namespace drovan

@@ -3,9 +3,11 @@
 #include "document/ChargeTable.h"
 #include "document/Currency.h"
 #include "document/Date.h"
+#include "document/FilePath.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -114,12 +116,14 @@ public:
     void markUnsaved();
     void markSaved();
 
-    // The status text and the working file hold a path of the file system, in UTF-8 rather than
-    // Windows-1252, so that any path the user picks survives to the next save.
+    // The status text shows the working file's path, so it is UTF-8 like the path.
     const std::string &statusText() const { return statusText_; }
-    const std::string &workingFile() const { return workingFile_; }
+    // The file last loaded or saved; none until then.
+    const std::optional<FilePath> &workingFile() const { return workingFile_; }
+    // The working file as the hidden status label shows it: the path, or a note that there is none.
+    std::string workingFileText() const;
     bool isNew() const { return statusText_ == kStatusNew; }
-    void setWorkingFile(std::string path);
+    void setWorkingFile(FilePath path);
     void setNew();
 
 private:
@@ -133,8 +137,14 @@ private:
     CurrencySum total_;
     bool unsaved_ = false;
     std::string statusText_{kStatusSelection};
-    std::string workingFile_{kWorkingFileNone};
+    std::optional<FilePath> workingFile_;
     Listener listener_;
 };
+
+// A load that succeeded, applied at once: the file's header and rows replace the document's (the
+// total becomes the rows' sum), the grid opens on the file's first row, and the file becomes the
+// working file. The unsaved-changes flag is left as it is.
+void applyLoad(CollectionDocument &document, CollectionHeader header, ChargeTable charges,
+               FilePath file);
 
 } // namespace drovan

@@ -86,9 +86,9 @@ std::string formatFixed2(const Magnitude &m, std::string_view decimalSep,
     splitUnits(m.digits, whole, decimals);
     // Round the last two of the four decimals away, half to even.
     std::string cents = whole + decimals.substr(0, 2);
-    const int rest = (decimals[2] - '0') * 10 + (decimals[3] - '0');
+    const auto rest = static_cast<std::uint64_t>((decimals[2] - '0') * 10 + (decimals[3] - '0'));
     const bool odd = (cents.back() - '0') % 2 == 1;
-    if (rest > 50 || (rest == 50 && odd))
+    if (roundsUpHalfToEven(rest, 100, odd))
         incrementDigits(cents);
     whole = cents.substr(0, cents.size() - 2);
     const std::string twoDecimals = cents.substr(cents.size() - 2);
@@ -198,15 +198,7 @@ std::string Currency::toDisplay(std::string_view decimalSep, std::string_view gr
 }
 
 Currency Currency::roundedToCents() const {
-    std::int64_t cents = units_ / 100;
-    std::int64_t rest = units_ % 100; // same sign as units_
-    if (rest < 0) {
-        rest += 100;
-        cents -= 1;
-    }
-    if (rest > 50 || (rest == 50 && (cents % 2 != 0)))
-        cents += 1;
-    return fromUnits(cents * 100);
+    return fromUnits(roundHalfToEvenCents(units_) * 100);
 }
 
 void CurrencySum::add(Currency amount) {

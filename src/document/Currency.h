@@ -7,6 +7,25 @@
 
 namespace drovan {
 
+// Money's one rounding, half to even: dropping `dropped` of `whole` parts (say 37 of the 100
+// ten-thousandths in a cent) from a count whose last kept digit is odd or even rounds the count
+// up exactly when more than half is dropped, or just half and the count is odd. Every formatter
+// of amounts rounds with this.
+constexpr bool roundsUpHalfToEven(std::uint64_t dropped, std::uint64_t whole, bool keptIsOdd) {
+    return dropped * 2 > whole || (dropped * 2 == whole && keptIsOdd);
+}
+
+// A count of ten-thousandths as whole cents, rounded half to even (the sign kept apart, so that
+// -0.005 and 0.005 both give 0).
+constexpr std::int64_t roundHalfToEvenCents(std::int64_t units) {
+    std::int64_t cents = units / 100; // toward zero
+    const std::int64_t rest = units % 100;
+    const auto dropped = static_cast<std::uint64_t>(rest < 0 ? -rest : rest);
+    if (roundsUpHalfToEven(dropped, 100, cents % 2 != 0))
+        cents += units < 0 ? -1 : 1;
+    return cents;
+}
+
 // An exact amount: a count of ten-thousandths. Never converted through floating point.
 class Currency {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chargefile/Explanation.h"
 #include "document/ChargeTable.h"
 #include "document/Currency.h"
+#include "entry/Explanation.h"
 
 #include <cstddef>
 #include <optional>

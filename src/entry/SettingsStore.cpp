@@ -14,16 +14,22 @@ bool MemorySettingsStore::write(std::string_view section, std::string_view key,
     return true;
 }
 
-void resetEntrySettings(SettingsStore &store) {
+bool resetEntrySettings(SettingsStore &store) {
     using namespace settings;
-    store.write(kSettingsSection, Jurisdiction_Filter_By_CD, No);
-    store.write(kSettingsSection, PrepopulateCollectionDistrict, No);
-    store.write(kSettingsSection, CollectionDistrict, "");
-    store.write(kSettingsSection, PrepopulateJurisdiction, No);
-    store.write(kSettingsSection, Jurisdiction, "");
-    store.write(kSettingsSection, PrepopulateExplanation, No);
-    store.write(kSettingsSection, settings::ExplanationType, "Garbage");
-    store.write(kSettingsSection, ExplanationNote, "");
+    const std::pair<std::string_view, std::string_view> values[] = {
+        {Jurisdiction_Filter_By_CD, No},
+        {PrepopulateCollectionDistrict, No},
+        {CollectionDistrict, ""},
+        {PrepopulateJurisdiction, No},
+        {Jurisdiction, ""},
+        {PrepopulateExplanation, No},
+        {settings::ExplanationType, "Garbage"},
+        {ExplanationNote, ""},
+    };
+    bool written = true;
+    for (const auto &[key, value] : values)
+        written = store.write(kSettingsSection, key, value) && written;
+    return written;
 }
 
 } // namespace drovan

@@ -34,7 +34,8 @@ public:
     virtual std::string read(std::string_view section, std::string_view key,
                              std::string_view defaultValue) const = 0;
     // False when the store refused the value.
-    virtual bool write(std::string_view section, std::string_view key, std::string_view value) = 0;
+    [[nodiscard]] virtual bool write(std::string_view section, std::string_view key,
+                                     std::string_view value) = 0;
 };
 
 // A store held in memory, for tests and for callers that need no persistence.
@@ -42,7 +43,8 @@ class MemorySettingsStore final : public SettingsStore {
 public:
     std::string read(std::string_view section, std::string_view key,
                      std::string_view defaultValue) const override;
-    bool write(std::string_view section, std::string_view key, std::string_view value) override;
+    [[nodiscard]] bool write(std::string_view section, std::string_view key,
+                             std::string_view value) override;
 
 private:
     std::map<std::pair<std::string, std::string>, std::string, std::less<>> values_;
@@ -54,6 +56,8 @@ inline bool isFlagOn(std::string_view value) {
 }
 
 // Start New and Load both begin a fresh collection with the Add dialog's preferences cleared.
-void resetEntrySettings(SettingsStore &store);
+// Writes the eight entry keys in their order, each even when an earlier one failed; false when
+// any write failed.
+[[nodiscard]] bool resetEntrySettings(SettingsStore &store);
 
 } // namespace drovan

@@ -37,23 +37,23 @@ constexpr Messages kMunicipalityMessages{
     "OK. Please verify that the Municipality is OK.",
 };
 
-LabelLook hinted(LabelColour colour, std::string_view message) {
-    return {colour, std::string(message), true};
+LabelLook hinted(LabelState state, std::string_view message) {
+    return {state, std::string(message), true};
 }
 
 // Caption and value labels share one look, except for an empty value: only the value label
 // then asks for a selection.
-void setPair(LabelLook &caption, LabelLook &value, LabelColour colour, std::string_view message) {
-    caption = hinted(colour, message);
-    value = hinted(colour, message);
+void setPair(LabelLook &caption, LabelLook &value, LabelState state, std::string_view message) {
+    caption = hinted(state, message);
+    value = hinted(state, message);
 }
 
 void setNotOnList(LabelLook &caption, LabelLook &value, bool empty, const Messages &messages) {
     if (empty) {
-        caption = {LabelColour::Red, {}, false};
-        value = hinted(LabelColour::Red, messages.pleaseSelect);
+        caption = {LabelState::Error, {}, false};
+        value = hinted(LabelState::Error, messages.pleaseSelect);
     } else {
-        setPair(caption, value, LabelColour::Yellow, messages.notOnValidList);
+        setPair(caption, value, LabelState::Warning, messages.notOnValidList);
     }
 }
 
@@ -93,15 +93,15 @@ CodeNameVerdict checkCodeAndName(DistrictKind kind, std::string_view code, std::
             verdict.outcome = CodeNameCase::Consistent;
         } else {
             verdict.outcome = CodeNameCase::Mismatch;
-            setPair(verdict.codeText, verdict.code, LabelColour::Red, messages.codeMismatch);
-            setPair(verdict.nameText, verdict.name, LabelColour::Red, messages.nameMismatch);
+            setPair(verdict.codeText, verdict.code, LabelState::Error, messages.codeMismatch);
+            setPair(verdict.nameText, verdict.name, LabelState::Error, messages.nameMismatch);
         }
     } else if (codeFound) {
         verdict.outcome = CodeNameCase::NameNotOnList;
-        setPair(verdict.nameText, verdict.name, LabelColour::Yellow, messages.nameNotOnList);
+        setPair(verdict.nameText, verdict.name, LabelState::Warning, messages.nameNotOnList);
     } else if (nameFound) {
         verdict.outcome = CodeNameCase::CodeNotOnList;
-        setPair(verdict.codeText, verdict.code, LabelColour::Red, messages.codeNotOnList);
+        setPair(verdict.codeText, verdict.code, LabelState::Error, messages.codeNotOnList);
     } else {
         verdict.outcome = CodeNameCase::NeitherOnList;
         setNotOnList(verdict.codeText, verdict.code, wantedCode.empty(), messages);

@@ -7,32 +7,14 @@
 
 namespace drovan {
 
-// Normal is the status panel's own sky blue.
-enum class LabelColour { Normal, Red, Yellow };
+// What a status label's look says: nothing to note, an error (the window shows it red), or a
+// warning (yellow). The window maps each to its colour.
+enum class LabelState { Normal, Error, Warning };
 
-struct Rgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    friend bool operator==(const Rgb &, const Rgb &) = default;
-};
-
-constexpr Rgb rgbOf(LabelColour colour) {
-    switch (colour) {
-    case LabelColour::Red:
-        return {255, 0, 0};
-    case LabelColour::Yellow:
-        return {255, 255, 0};
-    case LabelColour::Normal:
-        break;
-    }
-    return {166, 202, 240};
-}
-
-// What one status label shows: its background and the hint that appears when the mouse rests on
-// it. A normal label has no hint.
+// What one status label shows: its state and the hint that appears when the mouse rests on it.
+// A normal label has no hint.
 struct LabelLook {
-    LabelColour colour = LabelColour::Normal;
+    LabelState state = LabelState::Normal;
     std::string hint;
     bool showHint = false;
     friend bool operator==(const LabelLook &, const LabelLook &) = default;

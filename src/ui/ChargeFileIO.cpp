@@ -3,7 +3,7 @@
 #include "Prompts.h"
 #include "chargefile/ChargeFileWriter.h"
 #include "document/CollectionDocument.h"
-#include "entry/SettingsStore.h"
+#include "entry/DistrictMemory.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -60,6 +60,17 @@ bool saveChargeFile(const QString &path, const CollectionHeader &header, const C
     return file.commit();
 }
 
+WriteOutcome writeCollection(const QString &path, CollectionDocument &document,
+                             SettingsStore &settings,
+                             const std::function<void(std::string_view line)> &onLine) {
+    if (!saveChargeFile(path, document.header(), document.charges(), onLine))
+        return WriteOutcome::FileFailed;
+    document.setWorkingFile(filePathOf(path));
+    if (!rememberDistrict(settings, document.header()))
+        return WriteOutcome::SettingsFailed;
+    return WriteOutcome::Written;
+}
+
 SaveResult saveCollection(QWidget *parent, const Services &services, CollectionDocument &document,
                           const std::function<void(std::string_view)> &onLine) {
     FileDialogOptions options;
@@ -67,29 +78,28 @@ SaveResult saveCollection(QWidget *parent, const Services &services, CollectionD
     options.directory = QDir::currentPath();
     options.filters = {QStringLiteral("Text file (*.txt)")};
     options.defaultSuffix = QStringLiteral("txt");
-    if (!document.isNew())
-        options.fileName = QString::fromStdString(document.workingFile());
+    if (!document.isNew() && document.workingFile())
+        options.fileName = pathText(*document.workingFile());
     const std::optional<QString> path = services.prompts.saveFileName(parent, options);
     if (!path) {
         services.prompts.message(parent, kSaveCancelled);
         return {SaveOutcome::Cancelled, {}};
     }
-    if (!saveChargeFile(*path, document.header(), document.charges(), onLine)) {
-        services.prompts.message(parent, kSaveFailed);
-        return {SaveOutcome::Failed, *path};
-    }
-    document.setWorkingFile(path->toStdString());
-    const CollectionHeader &header = document.header();
-    SettingsStore &settings = services.settings;
-    if (!settings.write(kSettingsSection, settings::Type, header.codeCaption) ||
-        !settings.write(kSettingsSection, settings::Code, header.code) ||
-        !settings.write(kSettingsSection, settings::Name, header.name)) {
+    if (writeCollection(*path, document, services.settings, onLine) != WriteOutcome::Written) {
         services.prompts.message(parent, kSaveFailed);
         return {SaveOutcome::Failed, *path};
     }
     services.prompts.message(parent, kSaved);
     document.markSaved();
     return {SaveOutcome::Saved, *path};
+}
+
+FilePath filePathOf(const QString &path) {
+    return FilePath::fromUtf8(path.toStdString());
+}
+
+QString pathText(const FilePath &path) {
+    return QString::fromStdString(path.utf8());
 }
 
 } // namespace drovan::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chargefile/ByteStream.h"
+#include "document/FilePath.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@ namespace drovan {
 struct CollectionHeader;
 class ChargeTable;
 class CollectionDocument;
+class SettingsStore;
 } // namespace drovan
 
 namespace drovan::ui {
@@ -36,6 +38,20 @@ private:
 bool saveChargeFile(const QString &path, const CollectionHeader &header, const ChargeTable &charges,
                     const std::function<void(std::string_view)> &onLine = {});
 
+// The step that writes: the charge file atomically (see saveChargeFile, whose onLine it passes
+// on), then the working file and the remembered district. Asks nothing and shows nothing.
+enum class WriteOutcome {
+    // Written; the file is the working file and the district is remembered.
+    Written,
+    // Nothing was written: the earlier file and the document are as they were.
+    FileFailed,
+    // The file was written and is the working file, but the district could not be remembered.
+    SettingsFailed,
+};
+WriteOutcome writeCollection(const QString &path, CollectionDocument &document,
+                             SettingsStore &settings,
+                             const std::function<void(std::string_view line)> &onLine = {});
+
 enum class SaveOutcome { Cancelled, Failed, Saved };
 
 struct SaveResult {
@@ -44,11 +60,14 @@ struct SaveResult {
 };
 
 // The program's one save of the collection, run by the main window's Save and by the submission
-// wizard: asks for the path (the working file proposed unless the collection is new), writes the
-// charge file, sets the working file, remembers the district in the settings, tells the user and
-// marks the document saved. `onLine` sees every line as it is written; after a failure it has
-// seen only part of the file.
+// wizard: asks for the path (the working file proposed unless the collection is new), writes it
+// with writeCollection, tells the user and marks the document saved. `onLine` sees every line as
+// it is written; after a failure it has seen only part of the file.
 SaveResult saveCollection(QWidget *parent, const Services &services, CollectionDocument &document,
                           const std::function<void(std::string_view)> &onLine = {});
+
+// Paths between Qt and the core.
+FilePath filePathOf(const QString &path);
+QString pathText(const FilePath &path);
 
 } // namespace drovan::ui

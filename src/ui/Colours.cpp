@@ -1,8 +1,22 @@
 #include "Colours.h"
 
+#include "reference/CodeNameCheck.h"
+
 #include <QWidget>
 
 namespace drovan::ui::colours {
+
+QColor of(LabelState state) {
+    switch (state) {
+    case LabelState::Error:
+        return red;
+    case LabelState::Warning:
+        return yellow;
+    case LabelState::Normal:
+        break;
+    }
+    return skyBlue;
+}
 
 void setBackground(QWidget *widget, const QColor &colour) {
     QPalette palette = widget->palette();

@@ -4,6 +4,11 @@
 
 class QWidget;
 
+namespace drovan {
+enum class LabelState;
+}
+
+// The program's colours, the one table of them.
 namespace drovan::ui::colours {
 
 inline const QColor moneyGreen{192, 220, 192};
@@ -17,6 +22,10 @@ inline const QColor yellow{255, 255, 0};
 inline const QColor red{255, 0, 0};
 inline const QColor blue{0, 0, 255};
 inline const QColor white{255, 255, 255};
+
+// A status label's background for what the core says of it: sky blue, red for an error,
+// yellow for a warning.
+QColor of(LabelState state);
 
 void setBackground(QWidget *widget, const QColor &colour);
 void setTextColour(QWidget *widget, const QColor &colour);

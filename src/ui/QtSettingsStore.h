@@ -21,7 +21,8 @@ public:
 
     std::string read(std::string_view section, std::string_view key,
                      std::string_view defaultValue) const override;
-    bool write(std::string_view section, std::string_view key, std::string_view value) override;
+    [[nodiscard]] bool write(std::string_view section, std::string_view key,
+                             std::string_view value) override;
 
 private:
     QString location_;

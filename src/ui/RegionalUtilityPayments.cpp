@@ -11,6 +11,8 @@
 #include "WindowOpener.h"
 #include "chargefile/ChargeFileReader.h"
 #include "document/ChargeViews.h"
+#include "entry/DistrictMemory.h"
+#include "entry/NewCollection.h"
 #include "entry/SettingsStore.h"
 #include "reference/CodeNameCheck.h"
 #include "ui_RegionalUtilityPayments.h"
@@ -20,20 +22,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace drovan::ui {
 namespace {
@@ -42,6 +41,7 @@ const QString kCloseQuestion =
     QStringLiteral("You have unsaved changes that will be lost\n\nDo you wish to continue?");
 const QString kDeleteQuestion =
     QStringLiteral("You are about to delete\n\nDo you wish to continue?");
+const QString kSettingsFailed = QStringLiteral("ERROR in Saving the settings.");
 const QString kDeleteAllQuestion =
     QStringLiteral("You are about to delete ALL charges\n\nDo you wish to continue?");
 
@@ -232,7 +232,7 @@ void TRegionalDistrictPayments::refreshHeader() {
 
 void TRegionalDistrictPayments::refreshFileState() {
     ui_->Label_Status_PaymentFile->setText(QString::fromStdString(document_.statusText()));
-    ui_->Label_Status_PaymentFile2->setText(QString::fromStdString(document_.workingFile()));
+    ui_->Label_Status_PaymentFile2->setText(QString::fromStdString(document_.workingFileText()));
 }
 
 void TRegionalDistrictPayments::refreshTotal() {
@@ -296,12 +296,7 @@ void TRegionalDistrictPayments::moveCurrentRow(int delta, bool absolute) {
 // ---- Handlers ----
 
 void TRegionalDistrictPayments::FormCreate() {
-    SettingsStore &settings = services_.settings;
-    std::string code = settings.read(kSettingsSection, settings::Code, kNoDistrictCode);
-    std::string name = settings.read(kSettingsSection, settings::Name, kNoDistrictName);
-    std::string type =
-        settings.read(kSettingsSection, settings::Type, kRegionalDistrictCodeCaption);
-    document_.setDistrictFromCaption(std::move(type), std::move(code), std::move(name));
+    recallDistrict(services_.settings, document_);
 }
 
 void TRegionalDistrictPayments::FormShow() {
@@ -326,6 +321,13 @@ void TRegionalDistrictPayments::showEvent(QShowEvent *event) {
 }
 
 void TRegionalDistrictPayments::closeEvent(QCloseEvent *event) {
+    // A load repaints its progress bar by processing events; a close request arriving then would
+    // destroy the window under the running load. It is dropped: the user may close once the load
+    // has ended.
+    if (loading_) {
+        event->ignore();
+        return;
+    }
     if (FormClose())
         event->accept();
     else
@@ -333,21 +335,16 @@ void TRegionalDistrictPayments::closeEvent(QCloseEvent *event) {
 }
 
 void TRegionalDistrictPayments::Button_Welcome_NewClick() {
-    resetEntrySettings(services_.settings);
-    document_.setNew();
-    // The welcome state holds no charges; this also resets the total.
-    document_.clearCharges();
+    if (!startNewCollection(services_.settings, document_))
+        services_.prompts.message(this, kSettingsFailed);
     opener_.openDistrictDialog();
-    if (document_.header().hasDistrict()) {
+    if (openNewCollection(document_, services_.clock.today()))
         CloseWelcomGroup();
-        document_.setTaxYear(defaultTaxYear(services_.clock.today()));
-    }
-    document_.markSaved();
 }
 
 void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
-    document_.clearCharges();
-    resetEntrySettings(services_.settings);
+    if (!startLoad(services_.settings, document_))
+        services_.prompts.message(this, kSettingsFailed);
 
     FileDialogOptions options;
     options.directory = QDir::currentPath();
@@ -374,7 +371,11 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
         if (elapsed.elapsed() >= loadProgressDelayMs)
             showLoadProgress(bytesRead, size);
     };
-    ChargeFileLoad load = readChargeFile(source, read);
+    ChargeFileLoad load;
+    {
+        const QScopedValueRollback<bool> loading(loading_, true);
+        load = readChargeFile(source, read);
+    }
     ProgressBar_Load->hide();
     statusBar()->hide();
     if (!load.ok) {
@@ -383,13 +384,9 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
         return;
     }
 
-    document_.setHeader(std::move(load.header));
-    // The grid opens on the file's first rows.
-    load.charges.setCurrentRow(0);
-    document_.replaceCharges(std::move(load.charges));
+    applyLoad(document_, std::move(load.header), std::move(load.charges), filePathOf(*path));
     for (const std::string &message : load.messages)
         services_.prompts.message(this, toQString(message));
-    document_.setWorkingFile(path->toStdString());
     CloseWelcomGroup();
 }
 
@@ -577,8 +574,7 @@ void TRegionalDistrictPayments::Set_CodeAndName_Hints() {
         {ui_->Label_Name, &verdict.name},
     };
     for (const auto &[label, look] : looks) {
-        const Rgb rgb = rgbOf(look->colour);
-        colours::setBackground(label, QColor(rgb.red, rgb.green, rgb.blue));
+        colours::setBackground(label, colours::of(look->state));
         // A hint that is not to show is no tool tip at all.
         label->setToolTip(look->showHint ? toQString(look->hint) : QString());
     }

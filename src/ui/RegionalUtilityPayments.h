@@ -119,6 +119,8 @@ private:
     TypeSummaryModel *typeSummaryModel_ = nullptr;
     NoteSummaryModel *noteSummaryModel_ = nullptr;
     bool shownOnce_ = false;
+    // True while a load reads its file.
+    bool loading_ = false;
     bool syncingSelection_ = false;
 
     QProgressBar *ProgressBar_Load = nullptr;

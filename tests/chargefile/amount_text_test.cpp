@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 using drovan::appendFixed2;
 using drovan::Currency;
+using drovan::kMaxFixed2Length;
+using drovan::writeFixed2;
 
 namespace {
 
@@ -45,6 +49,26 @@ TEST(AmountTextTest, AppendsWhatToFixed2Gives) {
         std::string out = "x";
         appendFixed2(out, Currency::fromUnits(u));
         EXPECT_EQ(out, "x" + Currency::fromUnits(u).toFixed2());
+    }
+}
+
+TEST(AmountTextTest, WritesWithinTheCallersRoomWhateverTheSign) {
+    const struct {
+        std::int64_t units;
+        const char *text;
+    } cases[] = {
+        {std::numeric_limits<std::int64_t>::min(), "-922337203685477.58"},
+        {std::numeric_limits<std::int64_t>::max(), "922337203685477.58"},
+        {-50, "0.00"}, // rounds to zero: no sign
+        {-51, "-0.01"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.units);
+        // Exactly the room promised, on the heap so that a write past it is caught.
+        const auto room = std::make_unique<char[]>(kMaxFixed2Length);
+        char *const end = writeFixed2(room.get(), Currency::fromUnits(c.units));
+        ASSERT_LE(end - room.get(), static_cast<std::ptrdiff_t>(kMaxFixed2Length));
+        EXPECT_EQ(std::string(room.get(), end), c.text);
     }
 }
 

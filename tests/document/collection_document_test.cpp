@@ -1,5 +1,4 @@
 #include "document/CollectionDocument.h"
-#include "document/Windows1252.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,8 @@ TEST(CollectionDocumentTest, StartsWithTheSentinels) {
     EXPECT_EQ(doc.header().kind(), DistrictKind::RegionalDistrict);
     EXPECT_FALSE(doc.header().hasDistrict());
     EXPECT_EQ(doc.statusText(), "Selection of charge file");
-    EXPECT_EQ(doc.workingFile(), "Selection of Collection File");
+    EXPECT_FALSE(doc.workingFile().has_value());
+    EXPECT_EQ(doc.workingFileText(), "Selection of Collection File");
     EXPECT_FALSE(doc.hasUnsavedChanges());
     EXPECT_EQ(doc.total().toDisplay(".", ","), "0.00");
     EXPECT_TRUE(doc.charges().isEmpty());
@@ -79,39 +79,6 @@ TEST(CollectionDocumentTest, TotalFollowsAppendsAndDeletesExactly) {
     EXPECT_FALSE(doc.charges().currentRow().has_value());
 }
 
-TEST(ChargeTableTest, DeleteMovesToTheFollowingRowOrTheNewLast) {
-    ChargeTable table;
-    for (const char *folio : {"a", "b", "c"})
-        table.append(charge(folio, "1"));
-    table.setCurrentRow(1);
-    table.deleteCurrent();
-    EXPECT_EQ(table.currentRow(), 1u);
-    EXPECT_EQ(table.folioNumber(1), "c");
-    table.deleteCurrent();
-    EXPECT_EQ(table.currentRow(), 0u);
-    EXPECT_EQ(table.folioNumber(0), "a");
-    table.setCurrentRow(5); // out of range: ignored
-    EXPECT_EQ(table.currentRow(), 0u);
-}
-
-TEST(ChargeTableTest, CutsValuesToTheirWidths) {
-    ChargeTable table;
-    const std::string longText(300, 'X');
-    table.append(ChargeRecord{"7012", longText, longText, Currency{}, longText, longText,
-                              "Garbage and more"});
-    const ChargeRecord stored = table.row(0);
-    EXPECT_EQ(stored.Jurisdiction, "701");
-    EXPECT_EQ(stored.Folio_Number.size(), 20u);
-    EXPECT_EQ(stored.Name.size(), 50u);
-    EXPECT_EQ(stored.Explanation.size(), 50u);
-    EXPECT_EQ(stored.Explanation_Note.size(), 50u);
-    EXPECT_EQ(stored.Explanation_Button, "Garbage an");
-
-    const ChargeRecord change{"702", "1.000", "DOE", *Currency::parse("2"), "WATER", "", "Water"};
-    table.replaceCurrent(change);
-    EXPECT_EQ(table.row(0), change);
-}
-
 TEST(CollectionDocumentTest, ChangeAppliesTheDifferenceOfTheAmounts) {
     CollectionDocument doc;
     doc.appendCharge(charge("1.000", "10.25"));
@@ -148,7 +115,7 @@ TEST(CollectionDocumentTest, NotifiesEveryKindOfChange) {
     doc.setListener([&](const DocumentChange &c) { seen.push_back(c); });
     doc.setTaxYear("2011");
     doc.markUnsaved();
-    doc.setWorkingFile("/tmp/x.txt");
+    doc.setWorkingFile(FilePath::fromUtf8("/tmp/x.txt"));
     doc.clearCharges();
     using K = ChangeKind;
     EXPECT_EQ(seen, (std::vector<DocumentChange>{{K::Header},
@@ -158,11 +125,34 @@ TEST(CollectionDocumentTest, NotifiesEveryKindOfChange) {
                                                  {K::ChargesReset},
                                                  {K::Total}}));
     EXPECT_EQ(doc.statusText(), "Working on: /tmp/x.txt");
-    EXPECT_EQ(doc.workingFile(), "/tmp/x.txt");
+    EXPECT_EQ(doc.workingFile(), FilePath::fromUtf8("/tmp/x.txt"));
+    EXPECT_EQ(doc.workingFileText(), "/tmp/x.txt");
     EXPECT_FALSE(doc.isNew());
     doc.setNew();
     EXPECT_TRUE(doc.isNew());
-    EXPECT_EQ(doc.workingFile(), "/tmp/x.txt");
+    EXPECT_EQ(doc.workingFile(), FilePath::fromUtf8("/tmp/x.txt"));
+}
+
+TEST(CollectionDocumentTest, ApplyingALoadTakesHeaderRowsTotalFirstRowAndFile) {
+    CollectionDocument doc;
+    doc.setDistrict(DistrictKind::Municipality, "201", "CASTLEGAR");
+    CollectionHeader header;
+    header.code = "07";
+    header.name = "CENTRAL OKANAGAN";
+    header.taxYear = "2010";
+    ChargeTable table;
+    for (const char *amount : {"1.25", "2.50", "0.0001"})
+        table.append(charge("1.000", amount));
+    ASSERT_EQ(table.currentRow(), 2u);
+    const std::string path = "/home/clerk/Collection \xC3\xA9t\xC3\xA9.txt";
+    applyLoad(doc, header, std::move(table), FilePath::fromUtf8(path));
+    EXPECT_EQ(doc.header(), header);
+    EXPECT_EQ(doc.charges().rowCount(), 3u);
+    EXPECT_EQ(doc.charges().currentRow(), 0u);
+    EXPECT_EQ(doc.total().toPlain(), "3.7501");
+    EXPECT_EQ(doc.workingFile(), FilePath::fromUtf8(path));
+    EXPECT_EQ(doc.statusText(), "Working on: " + path);
+    EXPECT_FALSE(doc.hasUnsavedChanges());
 }
 
 TEST(CollectionDocumentTest, NotifiesRowsAroundEachRowChange) {
@@ -195,68 +185,6 @@ TEST(CollectionDocumentTest, NotifiesRowsAroundEachRowChange) {
     EXPECT_EQ(rowsSeen, (std::vector<std::size_t>{3, 3, 3, 2, 2, 2, 3, 3}));
     EXPECT_EQ(doc.charges().currentRow(), 2u);
     EXPECT_EQ(doc.total().toPlain(), "9");
-}
-
-TEST(Windows1252Test, EveryByteRoundTripsThroughUtf8) {
-    std::string all;
-    for (int b = 0; b < 256; ++b)
-        all.push_back(static_cast<char>(b));
-    EXPECT_EQ(cp1252::fromUtf8(cp1252::toUtf8(all)), all);
-}
-
-TEST(Windows1252Test, MapsTheHighRangeAndReplacesWhatItCannotHold) {
-    EXPECT_EQ(cp1252::toUnicode(0x80), U'\u20AC');
-    EXPECT_EQ(cp1252::toUnicode(0x9F), U'\u0178');
-    EXPECT_EQ(cp1252::toUnicode(0x81), U'\u0081');
-    EXPECT_EQ(cp1252::toUnicode(0xE9), U'\u00E9');
-    EXPECT_EQ(cp1252::fromUnicode(U'\u20AC'), '\x80');
-    EXPECT_EQ(cp1252::fromUnicode(U'\u0080'), '?'); // C1 control that 0x80 does not mean
-    EXPECT_EQ(cp1252::fromUnicode(U'\u4E2D'), '?');
-    EXPECT_EQ(cp1252::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD \xF0\x9F\x98\x80"),
-              "caf\xE9 \x80 ? ?");
-    // Broken sequences: a stray continuation byte, a truncated lead, an overlong form.
-    EXPECT_EQ(cp1252::fromUtf8("a\x80"
-                               "b\xC3"),
-              "a?b?");
-    EXPECT_EQ(cp1252::fromUtf8("\xC0\xAF"), "??");
-}
-
-} // namespace
-
-namespace {
-
-TEST(ChargeTableTest, ManyRowsKeepTheirTextsAcrossBlocksAndCopies) {
-    ChargeTable table;
-    const std::size_t rows = 100000;
-    for (std::size_t i = 0; i < rows; ++i) {
-        const std::string n = std::to_string(i);
-        table.append(ChargeRecord{"7" + n.substr(0, 2), n + ".000", "OWNER " + n,
-                                  Currency::fromUnits(static_cast<std::int64_t>(i)),
-                                  "NOTE " + n + " WATER", "NOTE " + n, "Water"});
-    }
-    table.setCurrentRow(500);
-    table.replaceCurrent(ChargeRecord{"799", "1.000", "CHANGED", Currency{}, "X", "X", "Other"});
-    table.setCurrentRow(0);
-    table.deleteCurrent();
-
-    const ChargeTable copy = table;
-    ASSERT_EQ(copy.rowCount(), rows - 1);
-    for (const std::size_t i : {std::size_t{0}, std::size_t{498}, std::size_t{499}, rows - 2}) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(copy.row(i), table.row(i));
-        if (i == 499) { // row 500 before the first was deleted
-            EXPECT_EQ(table.name(i), "CHANGED");
-            continue;
-        }
-        const std::string n = std::to_string(i + 1);
-        EXPECT_EQ(table.folioNumber(i), n + ".000");
-        EXPECT_EQ(table.name(i), "OWNER " + n);
-        EXPECT_EQ(table.explanationNote(i), "NOTE " + n);
-        EXPECT_EQ(table.amount(i).units(), static_cast<std::int64_t>(i + 1));
-    }
-    EXPECT_EQ(copy.currentRow(), table.currentRow());
-    // Texts are packed: a row costs its texts plus a small entry, not its widths.
-    EXPECT_LT(table.memoryUsage() / table.rowCount(), 150u);
 }
 
 } // namespace

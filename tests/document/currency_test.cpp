@@ -6,6 +6,8 @@
 
 using drovan::Currency;
 using drovan::CurrencySum;
+using drovan::roundHalfToEvenCents;
+using drovan::roundsUpHalfToEven;
 
 namespace {
 
@@ -102,6 +104,36 @@ TEST(CurrencyTest, RoundsToCentsHalfToEven) {
     EXPECT_EQ(Currency::fromUnits(10150).roundedToCents().units(), 10200);
     EXPECT_EQ(Currency::fromUnits(-10150).roundedToCents().units(), -10200);
     EXPECT_EQ(Currency::fromUnits(-10049).roundedToCents().units(), -10000);
+}
+
+TEST(CurrencyTest, RoundHalfToEvenIsTheOneRounding) {
+    const struct {
+        std::int64_t units;
+        std::int64_t cents;
+    } cases[] = {
+        {0, 0},
+        {49, 0},
+        {50, 0},
+        {51, 1},
+        {150, 2},
+        {250, 2},
+        {-50, 0},
+        {-150, -2},
+        {-250, -2},
+        {-251, -3},
+        {12345678, 123457},
+        {std::numeric_limits<std::int64_t>::max(), 92233720368547758},
+        {std::numeric_limits<std::int64_t>::min(), -92233720368547758},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.units);
+        EXPECT_EQ(roundHalfToEvenCents(c.units), c.cents);
+        EXPECT_EQ(Currency::fromUnits(c.units).roundedToCents().units(), c.cents * 100);
+    }
+    EXPECT_FALSE(roundsUpHalfToEven(5, 10, false));
+    EXPECT_TRUE(roundsUpHalfToEven(5, 10, true));
+    EXPECT_TRUE(roundsUpHalfToEven(51, 100, false));
+    EXPECT_FALSE(roundsUpHalfToEven(49, 100, true));
 }
 
 TEST(CurrencySumTest, AddsExactlyAndBeyondOneAmountsRange) {

@@ -10,8 +10,8 @@
 
 using drovan::CodeNameCase;
 using drovan::DistrictKind;
-using drovan::LabelColour;
 using drovan::LabelLook;
+using drovan::LabelState;
 using drovan::ReferenceList;
 
 namespace {
@@ -37,23 +37,23 @@ const char *const kMuE = "Please Select the Municipality";
 const char *const kMuF = "Note: This Municipality is not on the valid list. If this is a new "
                          "Municipality this may be OK. Please verify that the Municipality is OK.";
 
-// A label as expected: its colour and the hint it shows, or none.
+// A label as expected: its state and the hint it shows, or none.
 struct Look {
-    LabelColour colour;
+    LabelState state;
     const char *hint;
 };
 
-constexpr Look kNormal{LabelColour::Normal, nullptr};
+constexpr Look kNormal{LabelState::Normal, nullptr};
 
 LabelLook lookOf(const Look &look) {
-    return {look.colour, look.hint ? look.hint : "", look.hint != nullptr};
+    return {look.state, look.hint ? look.hint : "", look.hint != nullptr};
 }
 
 Look red(const char *hint) {
-    return {LabelColour::Red, hint};
+    return {LabelState::Error, hint};
 }
 Look yellow(const char *hint) {
-    return {LabelColour::Yellow, hint};
+    return {LabelState::Warning, hint};
 }
 
 struct CheckCase {
@@ -81,7 +81,7 @@ void expectVerdict(const CheckCase &c, const drovan::CodeNameVerdict &verdict) {
 namespace drovan {
 // Found by argument-dependent lookup, so that a failure prints the look rather than its bytes.
 void PrintTo(const LabelLook &look, std::ostream *os) {
-    *os << "{colour " << static_cast<int>(look.colour) << ", hint \"" << look.hint << "\", "
+    *os << "{state " << static_cast<int>(look.state) << ", hint \"" << look.hint << "\", "
         << (look.showHint ? "shown" : "hidden") << "}";
 }
 } // namespace drovan
@@ -89,7 +89,7 @@ void PrintTo(const LabelLook &look, std::ostream *os) {
 namespace {
 
 TEST(CodeNameCheckTest, SetsEveryLabelByItsCase) {
-    const Look none{LabelColour::Red, nullptr};
+    const Look none{LabelState::Error, nullptr};
     const CheckCase cases[] = {
         {"consistent regional district", kRd, "03", "CAPITAL", CodeNameCase::Consistent, kNormal,
          kNormal, kNormal, kNormal},
@@ -220,30 +220,11 @@ TEST(CodeNameCheckTest, EveryRowIsConsistentWithItselfAndMismatchesItsNeighbour)
     }
 }
 
-TEST(CodeNameCheckTest, NormalLooksAreSkyBlueAndProblemsRedOrYellow) {
-    struct ColourCase {
-        LabelColour colour;
-        drovan::Rgb rgb;
-    };
-    const ColourCase cases[] = {
-        {LabelColour::Normal, {166, 202, 240}},
-        {LabelColour::Red, {255, 0, 0}},
-        {LabelColour::Yellow, {255, 255, 0}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.colour));
-        const drovan::Rgb rgb = drovan::rgbOf(c.colour);
-        EXPECT_EQ(rgb.red, c.rgb.red);
-        EXPECT_EQ(rgb.green, c.rgb.green);
-        EXPECT_EQ(rgb.blue, c.rgb.blue);
-    }
-}
-
 TEST(CodeNameCheckTest, AnyTextFallsIntoOneCase) {
     const std::string longText(100000, 'A');
     const std::string controls("\x00\x01\x1b\x1f", 4);
     const std::string high("\x80\xc9\xff", 3);
-    const Look none{LabelColour::Red, nullptr};
+    const Look none{LabelState::Error, nullptr};
     const CheckCase cases[] = {
         {"very long code and name", kRd, longText, longText, CodeNameCase::NeitherOnList,
          yellow(kRdF), yellow(kRdF), yellow(kRdF), yellow(kRdF)},

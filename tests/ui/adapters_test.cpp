@@ -56,7 +56,7 @@ private Q_SLOTS:
     void settingsFileHasTheDrovanSection() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Drovan (Pellimore).ini"));
-        QtSettingsStore(path).write(kSettingsSection, settings::Code, "27");
+        QVERIFY(QtSettingsStore(path).write(kSettingsSection, settings::Code, "27"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray content = file.readAll();

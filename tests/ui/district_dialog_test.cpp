@@ -336,7 +336,7 @@ private Q_SLOTS:
 
     void switchingToTheOtherGroupWritesItsOwnFields() {
         open(false, QStringLiteral("03"), QStringLiteral("CAPITAL"));
-        dialog->Button_CancelClick();
+        clickOn(dialog, "Button_Cancel");
         // A municipality opening leaves the regional district group as it was.
         open(true, QStringLiteral("201"), QStringLiteral("CASTLEGAR "));
         find<QRadioButton>("RadioButton_RD")->click();
@@ -499,7 +499,7 @@ private Q_SLOTS:
     void theOtherGroupKeepsItsState() {
         open(true, QStringLiteral("201"), QStringLiteral("CASTLEGAR "));
         find<QCheckBox>("CheckBox_Override_Muni")->click();
-        dialog->Button_CancelClick();
+        clickOn(dialog, "Button_Cancel");
         open(false, QStringLiteral("03"), QStringLiteral("CAPITAL"));
         QCOMPARE(list("ComboBox_Municipality")->currentText(), QStringLiteral("201 CASTLEGAR "));
         QCOMPARE(find<QCheckBox>("CheckBox_Override_Muni")->isChecked(), true);
@@ -518,10 +518,43 @@ private Q_SLOTS:
         open(false, QStringLiteral("00"), kUnsetRd);
         QCOMPARE(ok()->isEnabled(), true);
         QCOMPARE(okAfterRule(), false);
-        dialog->Button_CancelClick();
+        clickOn(dialog, "Button_Cancel");
         open(false, QStringLiteral("03"), QStringLiteral("CAPITAL"));
         QCOMPARE(ok()->isEnabled(), false);
         QCOMPARE(okAfterRule(), true);
+    }
+
+    void tabGoesThroughEachGroupInOrder() {
+        const struct {
+            bool muni;
+            QStringList chain;
+        } cases[] = {
+            {false,
+             {QStringLiteral("ComboBox_RegionalDistrict"), QStringLiteral("CheckBox_Override"),
+              QStringLiteral("Button_OK"), QStringLiteral("Button_Cancel")}},
+            {true,
+             {QStringLiteral("ComboBox_Municipality"), QStringLiteral("CheckBox_Override_Muni"),
+              QStringLiteral("Button_OK"), QStringLiteral("Button_Cancel")}},
+        };
+        for (const auto &c : cases) {
+            // List mode: the code and name fields are off, so Tab passes them by.
+            open(c.muni, c.muni ? QStringLiteral("201") : QStringLiteral("03"),
+                 c.muni ? QStringLiteral("CASTLEGAR ") : QStringLiteral("CAPITAL"));
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            list(c.muni ? "ComboBox_Municipality" : "ComboBox_RegionalDistrict")->setFocus();
+            QStringList seen;
+            for (int i = 0; i < c.chain.size(); ++i) {
+                QWidget *focused = QApplication::focusWidget();
+                // A list's editor stands for the list.
+                if (focused != nullptr && focused->objectName().isEmpty())
+                    focused = focused->parentWidget();
+                seen.append(focused ? focused->objectName() : QString());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(seen, c.chain);
+            dialog->reject();
+        }
     }
 
     void theTimerRunsTheRule() {
@@ -622,7 +655,7 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), odd.left(limit));
         // Manual mode takes any filled fields; no typed text of that length is a row.
         QCOMPARE(okAfterRule(), manual);
-        dialog->Button_CancelClick();
+        clickOn(dialog, "Button_Cancel");
 
         // Text the dialog puts there itself is shown whole.
         const QString longCode = QStringLiteral("12345");
@@ -634,7 +667,7 @@ private Q_SLOTS:
         QCOMPARE(field(g.name)->text(), longName);
         QCOMPARE(okAfterRule(), true);
         doc().markSaved();
-        dialog->Button_OKClick();
+        clickOn(dialog, "Button_OK");
         QCOMPARE(toQString(doc().header().name), longName);
         QCOMPARE(doc().hasUnsavedChanges(), false);
     }
@@ -683,8 +716,9 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, taxYear);
         if (!rememberedCode.isEmpty()) {
-            fx->settings.write(kSettingsSection, settings::Code, fromQString(rememberedCode));
-            fx->settings.write(kSettingsSection, settings::Name, "CENTRAL OKANAGAN");
+            QVERIFY(
+                fx->settings.write(kSettingsSection, settings::Code, fromQString(rememberedCode)));
+            QVERIFY(fx->settings.write(kSettingsSection, settings::Name, "CENTRAL OKANAGAN"));
             fx->create();
             dialog = &fx->forms->RegionalDistrictMaintenance();
             window = &fx->forms->RegionalDistrictPayments();
@@ -704,7 +738,7 @@ private Q_SLOTS:
                 ok()->click();
             }
         });
-        window->Button_Welcome_NewClick();
+        clickOn(window, "Button_Welcome_New");
         QCOMPARE(opened, true);
         QCOMPARE(dialog->isVisible(), false);
         QCOMPARE(windowLabel("Label_Status_PaymentFile"), QStringLiteral("New charge file"));

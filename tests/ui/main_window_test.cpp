@@ -1,6 +1,8 @@
 #include "ChargeTableModel.h"
 #include "Colours.h"
+#include "RegionalDistrictMaintenanceUnit1.h"
 #include "RegionalUtilityPayments.h"
+#include "Tax_Year.h"
 #include "TextCodec.h"
 #include "UiFixture.h"
 #include "WindowOpener.h"
@@ -8,9 +10,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -71,6 +76,12 @@ class MainWindowTest : public QObject {
         window->document().setDistrict(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN");
         window->document().setNew();
         window->CloseWelcomGroup();
+    }
+
+    // Shown, so that its controls take clicks.
+    void showWindow() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
     }
 
 private Q_SLOTS:
@@ -142,9 +153,9 @@ private Q_SLOTS:
     }
 
     void createReadsTheRememberedDistrict() {
-        fx->settings.write(kSettingsSection, settings::Type, "Municipality Code:");
-        fx->settings.write(kSettingsSection, settings::Code, "201");
-        fx->settings.write(kSettingsSection, settings::Name, "CASTLEGAR ");
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Type, "Municipality Code:"));
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Code, "201"));
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Name, "CASTLEGAR "));
         fx->create();
         window = &fx->forms->RegionalDistrictPayments();
         QCOMPARE(text("Label_Code_Text"), QStringLiteral("Municipality Code:"));
@@ -185,6 +196,7 @@ private Q_SLOTS:
     }
 
     void deleteAsksAndKeepsTheTotalExact() {
+        showWindow();
         openDocument();
         addCharge(window->document(), "1.000", "0.10");
         addCharge(window->document(), "2.000", "0.20");
@@ -193,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(enabled("MenuDeleteAll"));
 
         fx->prompts.answers = {false};
-        window->Button_Payments_DeleteClick();
+        clickOn(window, "Button_Payments_Delete");
         QCOMPARE(fx->prompts.questions.last().caption, QStringLiteral("Confirmation"));
         QCOMPARE(fx->prompts.questions.last().text,
                  QStringLiteral("You are about to delete\n\nDo you wish to continue?"));
@@ -206,7 +218,7 @@ private Q_SLOTS:
         grid->selectRow(0);
         QCOMPARE(window->document().charges().currentRow(), 0u);
         fx->prompts.answers = {true};
-        window->Button_Payments_DeleteClick();
+        clickOn(window, "Button_Payments_Delete");
         QCOMPARE(window->document().charges().rowCount(), 1u);
         QCOMPARE(window->document().charges().folioNumber(0), std::string_view("2.000"));
         QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("0.20"));
@@ -215,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(find<QPushButton>("Button_Payments_Delete")->isEnabled());
 
         fx->prompts.answers = {true};
-        window->Button_Payments_DeleteClick();
+        clickOn(window, "Button_Payments_Delete");
         QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("0.00"));
         QVERIFY(!find<QPushButton>("Button_Payments_Change")->isEnabled());
         QVERIFY(!find<QPushButton>("Button_Payments_Delete")->isEnabled());
@@ -225,6 +237,7 @@ private Q_SLOTS:
     }
 
     void deleteAllAsksFirst() {
+        showWindow();
         openDocument();
         addCharge(window->document(), "1.000", "1234.5");
         addCharge(window->document(), "2.000", "1");
@@ -233,13 +246,13 @@ private Q_SLOTS:
         QCOMPARE(text("Label_TotalPaymentAmount_Number"), QStringLiteral("1235.5"));
 
         fx->prompts.answers = {false};
-        window->MenuDeleteAllClick();
+        triggerOn(window, "MenuDeleteAll");
         QCOMPARE(fx->prompts.questions.last().text,
                  QStringLiteral("You are about to delete ALL charges\n\nDo you wish to continue?"));
         QCOMPARE(window->document().charges().rowCount(), 2u);
 
         fx->prompts.answers = {true};
-        window->MenuDeleteAllClick();
+        triggerOn(window, "MenuDeleteAll");
         QVERIFY(window->document().charges().isEmpty());
         QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("0.00"));
         QVERIFY(window->document().hasUnsavedChanges());
@@ -252,7 +265,7 @@ private Q_SLOTS:
         openDocument();
         addCharge(window->document(), "1.000", "3");
         window->document().markUnsaved();
-        window->MenuNewClick();
+        triggerOn(window, "MenuNew");
         QVERIFY(fx->prompts.questions.isEmpty());
         QVERIFY(window->document().charges().isEmpty());
         QVERIFY(!window->document().hasUnsavedChanges());
@@ -328,50 +341,88 @@ private Q_SLOTS:
     }
 
     void codeAndNameLabelsTakeTheCheckVerdict() {
+        const QColor skyBlue(166, 202, 240);
+        const QColor red(255, 0, 0);
+        const QColor yellow(255, 255, 0);
+        const QString notOnList = QStringLiteral(
+            "Note: This Regional District is not on the valid list. If this is a new Regional "
+            "District this may be OK. Please verify that the Regional District is OK.");
+        const QString codeMismatch = QStringLiteral(
+            "ERROR: The Regional District Code does NOT match with the Regional District Name!");
+        const QString nameMismatch = QStringLiteral(
+            "ERROR: The Regional District Name does NOT match with the Regional District Code!");
+        const QString pleaseSelect = QStringLiteral("Please Select the Regional District");
+        struct Look {
+            QColor background;
+            QString hint;
+        };
         struct Case {
             DistrictKind kind;
             const char *code;
             const char *name;
+            Look codeText, code_, nameText, name_;
         };
         const Case cases[] = {
-            {DistrictKind::RegionalDistrict, "00", "The Regional District is not selected"},
-            {DistrictKind::RegionalDistrict, "03", "COWICHAN VALLEY"},
-            {DistrictKind::RegionalDistrict, "", ""},
-            {DistrictKind::Municipality, "201", "CASTLEGAR"},
+            {DistrictKind::RegionalDistrict,
+             "00",
+             "The Regional District is not selected",
+             {yellow, notOnList},
+             {yellow, notOnList},
+             {yellow, notOnList},
+             {yellow, notOnList}},
+            {DistrictKind::RegionalDistrict,
+             "03",
+             "COWICHAN VALLEY",
+             {red, codeMismatch},
+             {red, codeMismatch},
+             {red, nameMismatch},
+             {red, nameMismatch}},
+            {DistrictKind::RegionalDistrict,
+             "",
+             "",
+             {red, {}},
+             {red, pleaseSelect},
+             {red, {}},
+             {red, pleaseSelect}},
+            {DistrictKind::Municipality,
+             "201",
+             "CASTLEGAR",
+             {skyBlue, {}},
+             {skyBlue, {}},
+             {skyBlue, {}},
+             {skyBlue, {}}},
+            {DistrictKind::RegionalDistrict,
+             "03",
+             "CAPITAL",
+             {skyBlue, {}},
+             {skyBlue, {}},
+             {skyBlue, {}},
+             {skyBlue, {}}},
         };
-        const char *labels[] = {"Label_Code_Text", "Label_Code", "Label_Name_Text", "Label_Name"};
         for (const Case &c : cases) {
             window->document().setDistrict(c.kind, c.code, c.name);
             window->Set_CodeAndName_Hints();
-            const CodeNameVerdict verdict = checkCodeAndName(window->document().header());
-            const LabelLook *looks[] = {&verdict.codeText, &verdict.code, &verdict.nameText,
-                                        &verdict.name};
-            for (int i = 0; i < 4; ++i) {
-                const Rgb rgb = rgbOf(looks[i]->colour);
-                QLabel *label = find<QLabel>(labels[i]);
-                QCOMPARE(colours::backgroundOf(label), QColor(rgb.red, rgb.green, rgb.blue));
-                QCOMPARE(label->toolTip(),
-                         looks[i]->showHint ? toQString(looks[i]->hint) : QString());
+            const std::pair<const char *, const Look *> labels[] = {
+                {"Label_Code_Text", &c.codeText},
+                {"Label_Code", &c.code_},
+                {"Label_Name_Text", &c.nameText},
+                {"Label_Name", &c.name_},
+            };
+            for (const auto &[name, look] : labels) {
+                const QString where =
+                    QStringLiteral("%1 for %2 %3")
+                        .arg(QLatin1String(name), QLatin1String(c.code), QLatin1String(c.name));
+                QLabel *label = find<QLabel>(name);
+                QVERIFY2(colours::backgroundOf(label) == look->background, qPrintable(where));
+                QCOMPARE(label->toolTip(), look->hint);
             }
         }
-        // Spot checks of what the user sees, beside the verdict itself.
-        window->document().setDistrict(DistrictKind::RegionalDistrict, "03", "COWICHAN VALLEY");
-        window->Set_CodeAndName_Hints();
-        QCOMPARE(colours::backgroundOf(find<QLabel>("Label_Code")), colours::red);
-        QCOMPARE(find<QLabel>("Label_Code")->toolTip(),
-                 QStringLiteral("ERROR: The Regional District Code does NOT match with the "
-                                "Regional District Name!"));
-        window->document().setDistrict(DistrictKind::RegionalDistrict, "", "");
-        window->Set_CodeAndName_Hints();
-        QCOMPARE(find<QLabel>("Label_Name")->toolTip(),
-                 QStringLiteral("Please Select the Regional District"));
-        QCOMPARE(find<QLabel>("Label_Name_Text")->toolTip(), QString());
-        window->document().setDistrict(DistrictKind::RegionalDistrict, "03", "CAPITAL");
-        window->Set_CodeAndName_Hints();
-        for (const char *name : labels) {
-            QCOMPARE(colours::backgroundOf(find<QLabel>(name)), colours::skyBlue);
-            QCOMPARE(find<QLabel>(name)->toolTip(), QString());
-        }
+    }
+
+    void labelStatesHaveTheirColours() {
+        QCOMPARE(colours::of(LabelState::Normal), QColor(166, 202, 240));
+        QCOMPARE(colours::of(LabelState::Error), QColor(255, 0, 0));
+        QCOMPARE(colours::of(LabelState::Warning), QColor(255, 255, 0));
     }
 
     void checkRunsWhenShownAndWhenTheDocumentOpens() {
@@ -394,9 +445,10 @@ private Q_SLOTS:
     }
 
     void startNewCancelledOnAFirstRunStaysWelcome() {
-        fx->settings.write(kSettingsSection, settings::Jurisdiction, "761 VICTORIA RURAL");
+        showWindow();
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Jurisdiction, "761 VICTORIA RURAL"));
         whenModalOpens([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
-        window->Button_Welcome_NewClick();
+        clickOn(window, "Button_Welcome_New");
         QCOMPARE(fx->settings.read(kSettingsSection, settings::Jurisdiction, "x"), std::string());
         QCOMPARE(text("Label_Status_PaymentFile"), QStringLiteral("New charge file"));
         QVERIFY(!find<QGroupBox>("GroupBox_Welcome")->isHidden());
@@ -405,13 +457,15 @@ private Q_SLOTS:
     }
 
     void startNewWithARememberedDistrictOpensTheDocument() {
-        fx->settings.write(kSettingsSection, settings::Code, "07");
-        fx->settings.write(kSettingsSection, settings::Name, "CENTRAL OKANAGAN");
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Code, "07"));
+        QVERIFY(fx->settings.write(kSettingsSection, settings::Name, "CENTRAL OKANAGAN"));
         fx->create();
         window = &fx->forms->RegionalDistrictPayments();
         fx->clock.set(Date{2012, 3, 31});
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
         whenModalOpens([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
-        window->Button_Welcome_NewClick();
+        clickOn(window, "Button_Welcome_New");
         QVERIFY(find<QGroupBox>("GroupBox_Welcome")->isHidden());
         QVERIFY(!find<QGroupBox>("GroupBox_Status")->isHidden());
         QCOMPARE(text("Label_Tax_Year"), QStringLiteral("2011"));
@@ -540,6 +594,67 @@ private Q_SLOTS:
         for (int row : {49999, 50000, 50001})
             QVERIFY(grid->viewport()->rect().contains(grid->visualRect(model->index(row, 0))));
         QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("99,999.00"));
+    }
+
+    void startNewThroughTheDistrictAndTaxYearDialogs() {
+        showWindow();
+        // The user types the district into the list, the OK rule runs, and OK is clicked.
+        whenModalOpens([this](QWidget *dialog) {
+            RejectLeftOpen closer{static_cast<QDialog *>(dialog)};
+            QVERIFY(dialog->objectName() == QStringLiteral("RegionalDistrictMaintenance"));
+            QTest::mouseClick(control<QRadioButton>(dialog, "RadioButton_RD"), Qt::LeftButton);
+            QLineEdit *typed = control<QComboBox>(dialog, "ComboBox_RegionalDistrict")->lineEdit();
+            typed->selectAll();
+            QTest::keyClicks(typed, QStringLiteral("07 CENTRAL OKANAGAN"));
+            auto *district = static_cast<TRegionalDistrictMaintenance *>(dialog);
+            district->Timer_OK_ButtonTimer();
+            clickOn(dialog, "Button_OK");
+        });
+        clickOn(window, "Button_Welcome_New");
+        QVERIFY(find<QGroupBox>("GroupBox_Welcome")->isHidden());
+        QCOMPARE(text("Label_Code"), QStringLiteral("07"));
+        QCOMPARE(text("Label_Name"), QStringLiteral("CENTRAL OKANAGAN"));
+        QCOMPARE(text("Label_Tax_Year"), QStringLiteral("2011"));
+        QCOMPARE(text("Label_Status_PaymentFile"), QStringLiteral("New charge file"));
+        QVERIFY(find<QLabel>("Label_Unsaved_Changes")->isHidden());
+        QCOMPARE(colours::backgroundOf(find<QLabel>("Label_Code")), QColor(166, 202, 240));
+
+        // The tax year "..." opens the tax year dialog; a typed year and OK change the document.
+        whenModalOpens([](QWidget *dialog) {
+            RejectLeftOpen closer{static_cast<QDialog *>(dialog)};
+            QVERIFY(dialog->objectName() == QStringLiteral("Form_Tax_Year"));
+            QLineEdit *typed = control<QComboBox>(dialog, "ComboBox_Tax_Year")->lineEdit();
+            typed->selectAll();
+            QTest::keyClicks(typed, QStringLiteral("2010"));
+            static_cast<TForm_Tax_Year *>(dialog)->Timer_Tax_YearTimer();
+            clickOn(dialog, "Button_Tax_Year_OK");
+        });
+        clickOn(window, "Button_Tax_Year");
+        QCOMPARE(text("Label_Tax_Year"), QStringLiteral("2010"));
+        QVERIFY(!find<QLabel>("Label_Unsaved_Changes")->isHidden());
+        QVERIFY(find<QPushButton>("Button_Save")->isEnabled());
+    }
+
+    void doubleClickOnTheGridOpensTheChangeDialog() {
+        RecordingOpener opener;
+        TRegionalDistrictPayments alone(Services{fx->settings, fx->prompts, fx->clock}, opener);
+        alone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alone));
+        alone.document().setDistrict(DistrictKind::RegionalDistrict, "03", "CAPITAL");
+        alone.CloseWelcomGroup();
+        for (const char *folio : {"1.000", "2.000", "3.000"})
+            alone.document().appendCharge(charge(folio, "1"));
+        auto *grid = control<QTableView>(&alone, "cxGrid_Payments");
+        // The Change dialog opens for the row double-clicked, which is then the current row.
+        int rowWhenOpened = -1;
+        opener.onOpen = [&] {
+            rowWhenOpened = static_cast<int>(alone.document().charges().currentRow().value_or(99));
+        };
+        const QRect cell = grid->visualRect(grid->model()->index(1, ChargeTableModel::Name));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(opener.opened, QStringList{QStringLiteral("change")});
+        QCOMPARE(rowWhenOpened, 1);
     }
 };
 

@@ -260,7 +260,8 @@ private Q_SLOTS:
     void storedFlagsAndTypeAreReadExactly() {
         // "yes" is not YES, and "garbage" is no type name: Other.
         storeEntrySettings("yes", "", "", "YES", "garbage", "");
-        fx->settings.write(kSettingsSection, settings::PrepopulateCollectionDistrict, "Yes");
+        QVERIFY(
+            fx->settings.write(kSettingsSection, settings::PrepopulateCollectionDistrict, "Yes"));
         dialog->FormShow();
         QVERIFY(radio("RadioButton_Jurisdiction_NO_Filter")->isChecked());
         QVERIFY(!box("CheckBox_Collection_District_Prepopulate")->isChecked());

@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -70,7 +72,7 @@ class SaveLoadTest : public QObject {
 
     void expectFailedSave(const QString &path) {
         fx->prompts.fileChoices = {path};
-        window->Button_SaveClick();
+        clickOn(window, "Button_Save");
         QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("ERROR in Saving the file.")});
         QVERIFY(window->document().hasUnsavedChanges());
         QVERIFY(child<QWidget>(window, "Button_Save")->isEnabled());
@@ -82,6 +84,9 @@ private Q_SLOTS:
         fx = std::make_unique<UiFixture>();
         fx->create();
         window = &fx->forms->RegionalDistrictPayments();
+        // Shown, so that its controls take clicks.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
     }
     void cleanup() {
         window = nullptr;
@@ -90,7 +95,7 @@ private Q_SLOTS:
 
     void cancelledSaveChangesNothing() {
         newCollection(1);
-        window->Button_SaveClick();
+        clickOn(window, "Button_Save");
         QCOMPARE(fx->prompts.dialogs.size(), 1);
         const FileDialogOptions &options = fx->prompts.dialogs[0].options;
         QVERIFY(fx->prompts.dialogs[0].save);
@@ -109,7 +114,7 @@ private Q_SLOTS:
         window->document().setCurrentRow(1);
         const QString path = fx->folder.filePath(QStringLiteral("charges.txt"));
         fx->prompts.fileChoices = {path};
-        window->Button_SaveClick();
+        clickOn(window, "Button_Save");
         QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("Charges are Saved!")});
         QCOMPARE(readAll(path).toStdString(), expectedFile());
         QCOMPARE(text("Label_Status_PaymentFile"), QStringLiteral("Working on: ") + path);
@@ -126,7 +131,7 @@ private Q_SLOTS:
         // Saving again proposes the same file and replaces it, asking nothing.
         window->document().setTaxYear("2012");
         fx->prompts.fileChoices = {path};
-        window->MenuSaveAsClick();
+        triggerOn(window, "MenuSaveAs");
         QCOMPARE(fx->prompts.dialogs.last().options.fileName, path);
         QVERIFY(fx->prompts.questions.isEmpty());
         QCOMPARE(readAll(path).toStdString(), expectedFile());
@@ -162,6 +167,8 @@ private Q_SLOTS:
             const rlimit limit{4096, 4096};
             setrlimit(RLIMIT_FSIZE, &limit);
             fx->prompts.fileChoices = {path};
+            // The handler itself: a forked child has none of the parent's threads, so it runs
+            // no event delivery it does not need.
             window->Button_SaveClick();
             const bool ok = fx->prompts.messages ==
                                 QList<QString>{QStringLiteral("ERROR in Saving the file.")} &&
@@ -180,9 +187,9 @@ private Q_SLOTS:
 #endif
 
     void loadCancelledStillResetsTheEntrySettings() {
-        fx->settings.write(kSettingsSection, settings::PrepopulateExplanation, "YES");
-        fx->settings.write(kSettingsSection, settings::ExplanationType, "Water");
-        window->Button_Welcome_LoadClick();
+        QVERIFY(fx->settings.write(kSettingsSection, settings::PrepopulateExplanation, "YES"));
+        QVERIFY(fx->settings.write(kSettingsSection, settings::ExplanationType, "Water"));
+        clickOn(window, "Button_Welcome_Load");
         QCOMPARE(fx->prompts.dialogs.size(), 1);
         const FileDialogOptions &options = fx->prompts.dialogs[0].options;
         QVERIFY(!fx->prompts.dialogs[0].save);
@@ -200,7 +207,7 @@ private Q_SLOTS:
     void loadOpensTheDocument() {
         const QString path = kDataFolder + QStringLiteral("/window_two_charges.txt");
         fx->prompts.fileChoices = {path};
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QCOMPARE(fx->prompts.messages, QList<QString>{});
         QVERIFY(hidden("GroupBox_Welcome"));
         QVERIFY(!hidden("GroupBox_Status"));
@@ -219,14 +226,14 @@ private Q_SLOTS:
         // Saved back unchanged, it gives the same bytes.
         const QString copy = fx->folder.filePath(QStringLiteral("copy.txt"));
         fx->prompts.fileChoices = {copy};
-        window->Button_SaveClick();
+        triggerOn(window, "MenuSaveAs");
         QCOMPARE(fx->prompts.dialogs.last().options.fileName, path);
         QCOMPARE(readAll(copy), readAll(path));
     }
 
     void loadShowsTheReadersMessagesInOrder() {
         fx->prompts.fileChoices = {kDataFolder + QStringLiteral("/window_no_header.csv")};
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QCOMPARE(fx->prompts.messages.size(), 5);
         QVERIFY(fx->prompts.messages[0].startsWith(
             QStringLiteral("ERROR - The program found record layout problems with this charge (")));
@@ -251,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(QDir(fx->folder.path()).mkdir(QStringLiteral("folder")));
         const CollectionHeader before = window->document().header();
         fx->prompts.fileChoices = {fx->folder.filePath(relative)};
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QCOMPARE(fx->prompts.messages,
                  QList<QString>{QStringLiteral("ERROR in loading the file.")});
         QVERIFY(!hidden("GroupBox_Welcome"));
@@ -270,11 +277,71 @@ private Q_SLOTS:
         auto *bar = child<QProgressBar>(window, "ProgressBar_Load");
         QSignalSpy spy(bar, &QProgressBar::valueChanged);
         fx->prompts.fileChoices = {path};
-        window->Button_Welcome_LoadClick();
+        clickOn(window, "Button_Welcome_Load");
         QVERIFY(spy.count() >= 2);
         QCOMPARE(spy.last().first().toInt(), 1000);
         QVERIFY(bar->isHidden());
         QCOMPARE(window->document().charges().rowCount(), 5000u);
+    }
+
+    void closeDuringALoadIsIgnoredUntilTheLoadEnds() {
+        const QString path = fx->folder.filePath(QStringLiteral("big.txt"));
+        QByteArray bytes;
+        for (int i = 0; i < 5000; ++i)
+            bytes += "723,12345.678,SMITH JOHN,120.00,BLUE BIN GARBAGE\r\n";
+        writeAll(path, bytes);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->loadProgressDelayMs = 0;
+        // Runs while the load lets its progress bar paint.
+        bool attempted = false;
+        bool closed = true;
+        QTimer::singleShot(0, window, [&] {
+            attempted = true;
+            closed = window->close();
+        });
+        fx->prompts.fileChoices = {path};
+        clickOn(window, "Button_Welcome_Load");
+        QVERIFY(attempted);
+        QVERIFY(!closed);
+        QVERIFY(window->isVisible());
+        QVERIFY(fx->prompts.questions.isEmpty());
+        QCOMPARE(window->document().charges().rowCount(), 5000u);
+        QVERIFY(!hidden("cxGrid_Payments"));
+        // Once the load has ended a close behaves as usual.
+        QVERIFY(window->close());
+    }
+
+    void saveWhoseDistrictCannotBeRememberedReportsTheFailure() {
+        // A folder where the settings file should be: no write succeeds.
+        const QString iniPath = fx->folder.filePath(QStringLiteral("blocked.ini"));
+        QVERIFY(QDir().mkpath(iniPath));
+        QtSettingsStore blocked(iniPath);
+        TRegionalDistrictPayments alone(Services{blocked, fx->prompts, fx->clock}, *fx->forms);
+        alone.document().setDistrict(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN");
+        alone.document().setNew();
+        alone.CloseWelcomGroup();
+        alone.document().appendCharge(ChargeRecord{
+            "701", "12345.678", "OWNER", Currency::fromWhole(5), "BIN GARBAGE", "BIN", "Garbage"});
+        alone.document().markUnsaved();
+        const QString path = fx->folder.filePath(QStringLiteral("charges.txt"));
+        fx->prompts.fileChoices = {path};
+        control<QPushButton>(&alone, "Button_Save")->click();
+        QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("ERROR in Saving the file.")});
+        // The file itself was written and is the working file; the work still counts as unsaved.
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(control<QLabel>(&alone, "Label_Status_PaymentFile")->text(),
+                 QStringLiteral("Working on: ") + path);
+        QVERIFY(alone.document().hasUnsavedChanges());
+
+        // Start New says once that the entries could not be cleared, and goes on.
+        fx->prompts.messages.clear();
+        triggerOn(&alone, "MenuNew");
+        whenModalOpens([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+        control<QPushButton>(&alone, "Button_Welcome_New")->click();
+        QCOMPARE(fx->prompts.messages,
+                 QList<QString>{QStringLiteral("ERROR in Saving the settings.")});
+        QVERIFY(control<QGroupBox>(&alone, "GroupBox_Welcome")->isHidden());
     }
 };
 

@@ -298,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(5000, 'x'));
         old.close();
-        doc().setWorkingFile(target.toStdString());
+        doc().setWorkingFile(FilePath::fromUtf8(target.toStdString()));
         openAtSave();
         saveTo(target);
 

@@ -170,7 +170,7 @@ private Q_SLOTS:
     void everyOpeningRebuildsTheRows() {
         open(QStringLiteral("2010"), Date{2011, 12, 31});
         QCOMPARE(rowsOf(years()).first(), QStringLiteral("2010"));
-        dialog->Button_Tax_Year_CancelClick();
+        clickOn(dialog, "Button_Tax_Year_Cancel");
         open(QStringLiteral("2010"), Date{2012, 1, 1});
         QCOMPARE(rowsOf(years()), (QStringList{QStringLiteral("2011"), QStringLiteral("2012"),
                                                QStringLiteral("2013")}));
@@ -220,7 +220,7 @@ private Q_SLOTS:
         open(QStringLiteral("2010"), Date{2011, 6, 15});
         QCOMPARE(ok()->isEnabled(), false);
         QCOMPARE(okAfterRule(), true);
-        dialog->Button_Tax_Year_CancelClick();
+        clickOn(dialog, "Button_Tax_Year_Cancel");
         open(QStringLiteral("2005"), Date{2011, 6, 15});
         QCOMPARE(ok()->isEnabled(), true);
         QCOMPARE(okAfterRule(), false);

@@ -6,9 +6,12 @@
 #include "RecordingMailTransport.h"
 #include "ScriptedPrompts.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -48,6 +51,17 @@ template <typename T> T *control(QObject *parent, const char *name) {
     if (!found)
         qFatal("no control %s", name);
     return found;
+}
+
+// Clicks a button as the user would, with the mouse at its centre; a disabled button takes no
+// click, as on the screen.
+inline void clickOn(QObject *root, const char *name) {
+    QTest::mouseClick(control<QAbstractButton>(root, name), Qt::LeftButton);
+}
+
+// Chooses a menu item.
+inline void triggerOn(QObject *root, const char *name) {
+    control<QAction>(root, name)->trigger();
 }
 
 // Closes a dialog after a test's steps, even when a step failed, so that exec() returns.

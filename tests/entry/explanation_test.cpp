@@ -1,4 +1,4 @@
-#include "chargefile/Explanation.h"
+#include "entry/Explanation.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +51,34 @@ TEST(ExplanationTest, ReusedNoteIsReplacedNotAppended) {
     EXPECT_EQ(note, "");
     EXPECT_EQ(explanationPartsOf("OLD WATER FEE", note), "Water");
     EXPECT_EQ(note, "OLD FEE");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ExplanationTypeTest, NamesAndWordsOfEachType) {
+    const struct {
+        drovan::ExplanationType type;
+        const char *storedName;
+        const char *word;
+    } cases[] = {
+        {drovan::ExplanationType::Garbage, "Garbage", "GARBAGE"},
+        {drovan::ExplanationType::Sewer, "Sewer", "SEWER"},
+        {drovan::ExplanationType::Water, "Water", "WATER"},
+        {drovan::ExplanationType::Other, "Other", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.storedName);
+        EXPECT_EQ(drovan::storedNameOf(c.type), c.storedName);
+        EXPECT_EQ(drovan::typeWordOf(c.type), c.word);
+        // An explanation built of a note and the word reads back as the same type and note.
+        const std::string explanation =
+            *c.word ? std::string("BLUE BIN ") + c.word : std::string("BLUE BIN");
+        const drovan::ExplanationParts parts = drovan::explanationPartsOf(explanation);
+        EXPECT_EQ(parts.button, c.storedName);
+        EXPECT_EQ(parts.note, "BLUE BIN");
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "chargefile/Explanation.h"
+#include "entry/Explanation.h"
 
 #include "document/Text.h"
 
@@ -8,41 +8,36 @@ namespace drovan {
 namespace {
 
 struct TypeWord {
-    std::string_view keyword;
-    std::string_view button;
     ExplanationType type;
+    std::string_view word;
+    std::string_view storedName;
 };
 
-// In the order the reader looks for them and the type derivation compares them.
-constexpr std::array<TypeWord, 3> kTypeWords = {{
-    {"GARBAGE", "Garbage", ExplanationType::Garbage},
-    {"SEWER", "Sewer", ExplanationType::Sewer},
-    {"WATER", "Water", ExplanationType::Water},
+// In the order the words are looked for in a saved explanation.
+constexpr std::array<TypeWord, 4> kTypeWords = {{
+    {ExplanationType::Garbage, "GARBAGE", "Garbage"},
+    {ExplanationType::Sewer, "SEWER", "Sewer"},
+    {ExplanationType::Water, "WATER", "Water"},
+    {ExplanationType::Other, "", "Other"},
 }};
 
-constexpr std::string_view kOther = "Other";
+const TypeWord &typeWord(ExplanationType type) {
+    return kTypeWords[static_cast<std::size_t>(type)];
+}
 
 } // namespace
 
 std::string_view storedNameOf(ExplanationType type) {
-    for (const TypeWord &word : kTypeWords) {
-        if (word.type == type)
-            return word.button;
-    }
-    return kOther;
+    return typeWord(type).storedName;
 }
 
 std::string_view typeWordOf(ExplanationType type) {
-    for (const TypeWord &word : kTypeWords) {
-        if (word.type == type)
-            return word.keyword;
-    }
-    return {};
+    return typeWord(type).word;
 }
 
 ExplanationType explanationTypeOf(std::string_view storedName) {
     for (const TypeWord &word : kTypeWords) {
-        if (word.button == storedName)
+        if (!word.word.empty() && word.storedName == storedName)
             return word.type;
     }
     return ExplanationType::Other;
@@ -51,23 +46,25 @@ ExplanationType explanationTypeOf(std::string_view storedName) {
 std::string_view explanationPartsOf(std::string_view explanation, std::string &note) {
     const std::string_view text = trimView(explanation);
     for (const TypeWord &word : kTypeWords) {
-        const std::size_t at = text.find(word.keyword);
+        if (word.word.empty())
+            continue;
+        const std::size_t at = text.find(word.word);
         if (at == std::string_view::npos)
             continue;
-        if (text.size() == word.keyword.size()) {
+        if (text.size() == word.word.size()) {
             note.clear();
-        } else if (text.ends_with(word.keyword)) {
-            note.assign(trimView(text.substr(0, text.size() - word.keyword.size())));
+        } else if (text.ends_with(word.word)) {
+            note.assign(trimView(text.substr(0, text.size() - word.word.size())));
         } else {
             // The joining blank stays even when nothing stands before the keyword.
             note.assign(trimView(text.substr(0, at)));
             note.push_back(' ');
-            note.append(trimView(text.substr(at + word.keyword.size())));
+            note.append(trimView(text.substr(at + word.word.size())));
         }
-        return word.button;
+        return word.storedName;
     }
     note.assign(text);
-    return kOther;
+    return storedNameOf(ExplanationType::Other);
 }
 
 ExplanationParts explanationPartsOf(std::string_view explanation) {

@@ -5,12 +5,18 @@
 
 namespace drovan {
 
-// The four kinds of charge. A charge keeps its type as the stored name ("Garbage", ...) in the
-// record and in the settings; the explanation ends with the type's upper-case word.
+// The four explanation types. The charge dialogs offer them; the charge file keeps an
+// explanation as the note followed by a blank and the type's upper-case word (Other has none).
 enum class ExplanationType { Garbage, Sewer, Water, Other };
 
+inline constexpr ExplanationType kExplanationTypes[] = {
+    ExplanationType::Garbage, ExplanationType::Sewer, ExplanationType::Water,
+    ExplanationType::Other};
+
+// The name stored in `Explanation_Button` and in the settings: "Garbage", "Sewer", "Water",
+// "Other".
 std::string_view storedNameOf(ExplanationType type);
-// "GARBAGE", "SEWER", "WATER"; empty for Other, whose explanation is the note alone.
+// The upper-case word that ends an explanation: "GARBAGE", "SEWER", "WATER"; empty for Other.
 std::string_view typeWordOf(ExplanationType type);
 // Exact, case-sensitive: any text but "Garbage", "Sewer" or "Water" means Other.
 ExplanationType explanationTypeOf(std::string_view storedName);

@@ -1,0 +1,22 @@
+#include "entry/DistrictMemory.h"
+
+#include "document/CollectionDocument.h"
+#include "entry/SettingsStore.h"
+
+namespace drovan {
+
+bool rememberDistrict(SettingsStore &store, const CollectionHeader &header) {
+    const bool type = store.write(kSettingsSection, settings::Type, header.codeCaption);
+    const bool code = store.write(kSettingsSection, settings::Code, header.code);
+    const bool name = store.write(kSettingsSection, settings::Name, header.name);
+    return type && code && name;
+}
+
+void recallDistrict(const SettingsStore &store, CollectionDocument &document) {
+    std::string code = store.read(kSettingsSection, settings::Code, kNoDistrictCode);
+    std::string name = store.read(kSettingsSection, settings::Name, kNoDistrictName);
+    std::string type = store.read(kSettingsSection, settings::Type, kRegionalDistrictCodeCaption);
+    document.setDistrictFromCaption(std::move(type), std::move(code), std::move(name));
+}
+
+} // namespace drovan

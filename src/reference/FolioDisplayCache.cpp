@@ -1,0 +1,116 @@
+#include "reference/FolioDisplayCache.h"
+
+#include "document/Text.h"
+#include "reference/Folio.h"
+
+namespace drovan {
+namespace {
+
+constexpr std::size_t kFolioDigits = 18;
+constexpr std::string_view kProbeUpper = "ABCDEFGHIJKLMNOPQR";
+constexpr std::string_view kProbeLower = "abcdefghijklmnopqr";
+static_assert(kProbeUpper.size() == kFolioDigits && kProbeLower.size() == kFolioDigits);
+
+// Codes of up to three bytes (all the reader passes) packed with their length; longer codes are
+// not cached. A junk file cannot grow the cache beyond this many codes.
+constexpr std::size_t kMaxCachedCodes = 4096;
+
+bool packCode(std::string_view code, std::uint32_t &key) {
+    if (code.size() > 3)
+        return false;
+    key = static_cast<std::uint32_t>(code.size()) << 24;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(code[i])) << (8 * i);
+    return true;
+}
+
+} // namespace
+
+const FolioDisplayCache::Layout *FolioDisplayCache::layoutOf(std::string_view jurisdictionCode) {
+    std::uint32_t key = 0;
+    if (!packCode(jurisdictionCode, key))
+        return nullptr;
+    Recent &recent = recent_[(key ^ (key >> 8) ^ (key >> 16)) % recent_.size()];
+    if (recent.layout != nullptr && recent.key == key)
+        return recent.layout;
+    if (const auto found = layouts_.find(key); found != layouts_.end()) {
+        recent = Recent{key, &found->second};
+        return recent.layout;
+    }
+    if (unlearnable_.contains(key) || layouts_.size() + unlearnable_.size() >= kMaxCachedCodes)
+        return nullptr;
+
+    const std::string upper = FolioDisplay(jurisdictionCode, kProbeUpper);
+    const std::string lower = FolioDisplay(jurisdictionCode, kProbeLower);
+    Layout layout;
+    bool learnt = upper.size() == lower.size() && upper.size() <= Layout::kMaxSize;
+    for (std::size_t i = 0; learnt && i < upper.size(); ++i) {
+        layout.literal[i] = upper[i];
+        layout.digit[i] = -1;
+        if (upper[i] == lower[i])
+            continue;
+        const std::size_t index = kProbeUpper.find(upper[i]);
+        learnt = index != std::string_view::npos && lower[i] == kProbeLower[index];
+        layout.digit[i] = static_cast<std::int8_t>(index);
+    }
+    if (!learnt) {
+        unlearnable_.emplace(key, true);
+        return nullptr;
+    }
+    layout.size = upper.size();
+    // Map nodes stay put, so the remembered pointers stay valid as the map grows.
+    recent = Recent{key, &layouts_.emplace(key, layout).first->second};
+    return recent.layout;
+}
+
+bool FolioDisplayCache::isDisplayForm(std::string_view jurisdictionCode, std::string_view folio) {
+    const Layout *layout = layoutOf(jurisdictionCode);
+    if (layout == nullptr || folio.size() != layout->size)
+        return false;
+    // Completion changes a text without a full stop, or with fewer than three characters after
+    // its first one.
+    const std::size_t stop = folio.find('.');
+    if (stop == std::string_view::npos || folio.size() - stop - 1 < 3)
+        return false;
+    std::size_t digitPositions = 0;
+    for (std::size_t i = 0; i < layout->size; ++i) {
+        if (layout->digit[i] < 0) {
+            // A pattern character must not be a digit, or keeping the digits would take it too.
+            if (folio[i] != layout->literal[i] || isDigit(folio[i]))
+                return false;
+        } else {
+            if (!isDigit(folio[i]))
+                return false;
+            ++digitPositions;
+        }
+    }
+    // The digit positions must take the last padded digits in order, which is what a layout of
+    // FolioDisplay does; eighteen at most.
+    return digitPositions <= kFolioDigits;
+}
+
+void FolioDisplayCache::display(std::string_view jurisdictionCode, std::string_view folioDigits,
+                                std::string &out) {
+    const Layout *layout = layoutOf(jurisdictionCode);
+    if (layout == nullptr) {
+        out = FolioDisplay(jurisdictionCode, folioDigits);
+        return;
+    }
+    // The digits filled on the left with zeros to eighteen, keeping the last eighteen.
+    const std::string_view digits = trimView(folioDigits);
+    const std::size_t kept = digits.size() < kFolioDigits ? digits.size() : kFolioDigits;
+    const std::string_view tail = digits.substr(digits.size() - kept);
+    const std::size_t zeros = kFolioDigits - kept;
+    out.resize(layout->size);
+    for (std::size_t i = 0; i < layout->size; ++i) {
+        const int index = layout->digit[i];
+        if (index < 0)
+            out[i] = layout->literal[i];
+        else
+            out[i] = static_cast<std::size_t>(index) < zeros
+                         ? '0'
+                         : tail[static_cast<std::size_t>(index) - zeros];
+    }
+}
+
+} // namespace drovan
