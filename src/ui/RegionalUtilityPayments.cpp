@@ -326,12 +326,12 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
     if (!path)
         return;
 
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::unique_ptr<ByteSource> opened = openChargeFile(*path);
+    if (!opened) {
         services_.prompts.message(this, toQString(kLoadFailedMessage));
         return;
     }
-    FileDeviceSource source(file);
+    ByteSource &source = *opened;
     ChargeFileReadOptions read;
     read.kind = document_.header().kind();
     read.today = services_.clock.today();
