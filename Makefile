@@ -28,9 +28,9 @@ build: configure
 run: build
 	$(BUILD_DIR)/src/app/Drovan
 
-# The core tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# a third time built for Windows and run under Wine when the cross tools are installed; each
-# fuzz target runs briefly so that a regression shows.
+# Every test runs a second time under AddressSanitizer and UndefinedBehaviorSanitizer; the core
+# tests a third time built for Windows and run under Wine when the cross tools are installed; and
+# each fuzz target runs briefly so that a regression shows.
 test: build test-asan test-fuzz
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@if scripts/windows-tools-present; then \
@@ -55,9 +55,11 @@ package: deps
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 	@ls $(PACKAGE_DIR)/*.deb
 
+# The window tests run there too. The configuration is given every time, so that a sanitizer
+# folder made when it held only the core gains the windows.
 test-asan: deps
-	@[ -f $(ASAN_DIR)/build.ninja ] || cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-		-DDROVAN_WERROR=ON -DDROVAN_SANITIZE=ON -DDROVAN_CORE_ONLY=ON
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DDROVAN_WERROR=ON -DDROVAN_SANITIZE=ON -DDROVAN_CORE_ONLY=OFF > /dev/null
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
