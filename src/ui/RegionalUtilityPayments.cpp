@@ -3,6 +3,7 @@
 #include "ChargeFileIO.h"
 #include "ChargeTableModel.h"
 #include "Colours.h"
+#include "ElidedLabel.h"
 #include "Platform.h"
 #include "Prompts.h"
 #include "TextCodec.h"
@@ -193,9 +194,10 @@ void TRegionalDistrictPayments::refreshHeader() {
     const CollectionHeader &header = document_.header();
     ui_->Label_Code_Text->setText(toQString(header.codeCaption));
     ui_->Label_Name_Text->setText(toQString(header.nameCaption));
-    ui_->Label_Code->setText(toQString(header.code));
-    ui_->Label_Name->setText(toQString(header.name));
-    ui_->Label_Tax_Year->setText(toQString(header.taxYear));
+    // A file can hold values of any length: the labels get only what they can show.
+    setElidedValue(ui_->Label_Code, header.code);
+    setElidedValue(ui_->Label_Name, header.name);
+    setElidedValue(ui_->Label_Tax_Year, header.taxYear);
 }
 
 void TRegionalDistrictPayments::refreshFileState() {
