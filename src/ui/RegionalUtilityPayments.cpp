@@ -296,6 +296,11 @@ void TRegionalDistrictPayments::showEvent(QShowEvent *event) {
 }
 
 void TRegionalDistrictPayments::closeEvent(QCloseEvent *event) {
+    // A load lets the window paint its progress; the window must not close under it.
+    if (loading_) {
+        event->ignore();
+        return;
+    }
     if (FormClose())
         event->accept();
     else
@@ -344,7 +349,9 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
         if (elapsed.elapsed() >= loadProgressDelayMs)
             showLoadProgress(bytesRead, size);
     };
+    loading_ = true;
     ChargeFileLoad load = readChargeFile(source, read);
+    loading_ = false;
     ProgressBar_Load->hide();
     statusBar()->hide();
     if (!load.ok) {

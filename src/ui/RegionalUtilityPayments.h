@@ -96,6 +96,8 @@ private:
     CollectionDocument document_;
     ChargeTableModel *model_ = nullptr;
     bool shownOnce_ = false;
+    // True while a file loads; close requests are ignored meanwhile.
+    bool loading_ = false;
     bool syncingSelection_ = false;
 
     QProgressBar *ProgressBar_Load = nullptr;
