@@ -3,9 +3,14 @@ BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 WINDOWS_DIR ?= build-windows
 PACKAGE_DIR ?= build-package
+FUZZ_DIR  ?= build-fuzz
 JOBS      ?= $(shell nproc)
+# How long `make fuzz` runs each fuzz target; `make test` runs each for FUZZ_TEST_SECONDS.
+FUZZ_SECONDS      ?= 180
+FUZZ_TEST_SECONDS ?= 20
 
 .PHONY: all deps configure build run test test-asan test-windows package bench format clean
+.PHONY: fuzz-build fuzz test-fuzz
 
 all: build
 
@@ -23,9 +28,10 @@ build: configure
 run: build
 	$(BUILD_DIR)/src/app/Drovan
 
-# The core tests run a second time under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# a third time built for Windows and run under Wine when the cross tools are installed.
-test: build test-asan
+# Every test runs a second time under AddressSanitizer and UndefinedBehaviorSanitizer; the core
+# tests a third time built for Windows and run under Wine when the cross tools are installed; and
+# each fuzz target runs briefly so that a regression shows.
+test: build test-asan test-fuzz
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@if scripts/windows-tools-present; then \
 		$(MAKE) --no-print-directory test-windows; \
@@ -49,11 +55,26 @@ package: deps
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 	@ls $(PACKAGE_DIR)/*.deb
 
+# The window tests run there too. The configuration is given every time, so that a sanitizer
+# folder made when it held only the core gains the windows.
 test-asan: deps
-	@[ -f $(ASAN_DIR)/build.ninja ] || cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-		-DDROVAN_WERROR=ON -DDROVAN_SANITIZE=ON -DDROVAN_CORE_ONLY=ON
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DDROVAN_WERROR=ON -DDROVAN_SANITIZE=ON -DDROVAN_CORE_ONLY=OFF > /dev/null
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# libFuzzer needs clang; the targets run under both sanitizers.
+fuzz-build: deps
+	@[ -f $(FUZZ_DIR)/build.ninja ] || cmake -S . -B $(FUZZ_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDROVAN_WERROR=ON \
+		-DDROVAN_SANITIZE=ON -DDROVAN_CORE_ONLY=ON -DDROVAN_TESTS=OFF -DDROVAN_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
+	DROVAN_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_DIR) --output-on-failure -V -j $(JOBS)
+
+test-fuzz: fuzz-build
+	DROVAN_FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS)
 
 bench: deps
 	@[ -f build-release/build.ninja ] || cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -65,3 +86,4 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(PACKAGE_DIR) build-release
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) build-release

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace drovan {
 
@@ -13,7 +15,13 @@ std::optional<std::size_t> StringByteSource::read(char *buffer, std::size_t size
     return count;
 }
 
-FileByteSource::FileByteSource(const std::string &path) : file_(std::fopen(path.c_str(), "rb")) {
+FileByteSource::FileByteSource(const std::string &path) {
+    // Opening a named pipe waits for a writer and a device such as /dev/zero never ends: only a
+    // regular file is read. (The window's load also checks what it opened; see ChargeFileIO.)
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return;
+    file_ = std::fopen(path.c_str(), "rb");
     if (file_ == nullptr)
         return;
     // The size is only a hint for reserving; a file that cannot seek simply gives none.

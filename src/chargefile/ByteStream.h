@@ -51,8 +51,9 @@ private:
     std::size_t position_ = 0;
 };
 
-// A file opened for binary reading. The window reads through Qt; this serves the benchmark and
-// any caller that has a plain path.
+// A regular file opened for binary reading; anything else (a folder, a named pipe, a device) is
+// not opened. The window reads through Qt; this serves the benchmark and any caller that has a
+// plain path.
 class FileByteSource final : public ByteSource {
 public:
     explicit FileByteSource(const std::string &path);

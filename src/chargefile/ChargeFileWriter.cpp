@@ -23,6 +23,18 @@ char *copyField(char *at, std::string_view text) {
     return at + text.size();
 }
 
+// The reader takes a data line's first four fields only when none of them is empty, and trims a
+// line before splitting it. A field that holds nothing (a row loaded from a field of blanks) is
+// therefore written as a single blank, so that the row reloads as it was; the jurisdiction opens
+// the line, where a bare blank would be trimmed away, so it is a quoted blank after a blank
+// (quotes are dropped when the line is cleaned, the blank between them stays).
+constexpr std::string_view kEmptyField = " ";
+constexpr std::string_view kEmptyJurisdiction = " \" \"";
+
+std::string_view orWhenEmpty(std::string_view text, std::string_view empty) {
+    return text.empty() ? empty : text;
+}
+
 // Lines are built straight into the chunk; the callback sees each one there before its line end.
 // The chunk is a plain buffer with a size of its own, so that a line costs no string bookkeeping.
 class LineWriter {
@@ -86,9 +98,10 @@ bool writeLines(LineWriter &out, const CollectionHeader &header, const ChargeTab
     for (std::size_t i = 0; i < count; ++i) {
         const Currency amount = charges.amount(i);
         total.add(amount);
-        const std::string_view jurisdiction = charges.jurisdiction(i);
-        const std::string_view folio = charges.folioNumber(i);
-        const std::string_view name = charges.name(i);
+        const std::string_view jurisdiction =
+            orWhenEmpty(charges.jurisdiction(i), kEmptyJurisdiction);
+        const std::string_view folio = orWhenEmpty(charges.folioNumber(i), kEmptyField);
+        const std::string_view name = orWhenEmpty(charges.name(i), kEmptyField);
         const std::string_view explanation = charges.explanation(i);
         out.begin();
         char *at = out.room(jurisdiction.size() + folio.size() + name.size() + explanation.size() +

@@ -7,7 +7,10 @@
 
 #include "Services.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 class QFileDevice;
@@ -33,8 +36,14 @@ private:
     QFileDevice &file_;
 };
 
+// Opens a charge file for the reader. Only a regular file is read: a named pipe, a socket, a
+// device or a folder is refused before anything could wait on it or read from it without end,
+// and the open itself never waits. Null when refused or when the file cannot be opened.
+std::unique_ptr<ByteSource> openChargeFile(const QString &path);
+
 // Writes the charge file next to the target and replaces the target only when every byte was
-// written and flushed; on any failure the previous file stays as it was.
+// written and flushed; on any failure the previous file stays as it was and no temporary file is
+// left.
 bool saveChargeFile(const QString &path, const CollectionHeader &header, const ChargeTable &charges,
                     const std::function<void(std::string_view)> &onLine = {});
 
@@ -69,5 +78,28 @@ SaveResult saveCollection(QWidget *parent, const Services &services, CollectionD
 // Paths between Qt and the core.
 FilePath filePathOf(const QString &path);
 QString pathText(const FilePath &path);
+
+// A fault that a test plants in the file work above, to see a load or a save fail at a chosen
+// point through the windows that call it.
+struct FileFault {
+    // Bytes a load hands to the reader before its next read fails.
+    std::optional<std::uint64_t> readFailsAfter;
+    // Bytes a save writes before its next write comes up short, as on a full disk.
+    std::optional<std::uint64_t> writeFailsAfter;
+    // The final replacement of the old file by the new one fails.
+    bool replaceFails = false;
+};
+
+// Plants a fault for as long as it lives; one at a time.
+class PlantedFileFault {
+public:
+    explicit PlantedFileFault(const FileFault &fault);
+    ~PlantedFileFault();
+    PlantedFileFault(const PlantedFileFault &) = delete;
+    PlantedFileFault &operator=(const PlantedFileFault &) = delete;
+
+private:
+    FileFault fault_;
+};
 
 } // namespace drovan::ui

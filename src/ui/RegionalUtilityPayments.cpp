@@ -4,6 +4,7 @@
 #include "ChargeGridDelegate.h"
 #include "ChargeTableModel.h"
 #include "Colours.h"
+#include "ElidedLabel.h"
 #include "Platform.h"
 #include "Prompts.h"
 #include "SummaryModels.h"
@@ -225,9 +226,10 @@ void TRegionalDistrictPayments::refreshHeader() {
     const CollectionHeader &header = document_.header();
     ui_->Label_Code_Text->setText(toQString(header.codeCaption));
     ui_->Label_Name_Text->setText(toQString(header.nameCaption));
-    ui_->Label_Code->setText(toQString(header.code));
-    ui_->Label_Name->setText(toQString(header.name));
-    ui_->Label_Tax_Year->setText(toQString(header.taxYear));
+    // A file can hold values of any length: the labels get only what they can show.
+    setElidedValue(ui_->Label_Code, header.code);
+    setElidedValue(ui_->Label_Name, header.name);
+    setElidedValue(ui_->Label_Tax_Year, header.taxYear);
 }
 
 void TRegionalDistrictPayments::refreshFileState() {
@@ -355,12 +357,12 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
     if (!path)
         return;
 
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::unique_ptr<ByteSource> opened = openChargeFile(*path);
+    if (!opened) {
         services_.prompts.message(this, toQString(kLoadFailedMessage));
         return;
     }
-    FileDeviceSource source(file);
+    ByteSource &source = *opened;
     ChargeFileReadOptions read;
     read.kind = document_.header().kind();
     read.today = services_.clock.today();

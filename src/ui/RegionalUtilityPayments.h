@@ -119,7 +119,7 @@ private:
     TypeSummaryModel *typeSummaryModel_ = nullptr;
     NoteSummaryModel *noteSummaryModel_ = nullptr;
     bool shownOnce_ = false;
-    // True while a load reads its file.
+    // True while a file loads; close requests are ignored meanwhile.
     bool loading_ = false;
     bool syncingSelection_ = false;
 

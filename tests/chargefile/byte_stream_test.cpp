@@ -62,6 +62,17 @@ TEST_F(ByteStreamFileTest, FilesThatCannotBeOpenedReportFailure) {
     EXPECT_FALSE(sink.close());
 }
 
+// Reading a device or a folder would never end or fail at once; neither is opened.
+TEST_F(ByteStreamFileTest, OnlyRegularFilesAreOpenedForReading) {
+    std::filesystem::create_directory(path("folder"));
+    FileByteSource folder(path("folder"));
+    EXPECT_FALSE(folder.isOpen());
+    if (std::filesystem::exists("/dev/zero")) {
+        FileByteSource device("/dev/zero");
+        EXPECT_FALSE(device.isOpen());
+    }
+}
+
 TEST(ByteStreamTest, StringSourceHandsOutItsBytesInPieces) {
     StringByteSource source("abcdefg");
     EXPECT_EQ(source.sizeHint(), std::optional<std::uint64_t>(7));

@@ -102,16 +102,16 @@ TEST(ChargeFileReaderTest, WrittenFilesReadBackUnchangedWithoutMessages) {
     }
 }
 
-// A folio of a jurisdiction without a mask comes back as written; an empty folio, which only a
-// field of blanks can give, is written as an empty field and reloads as a layout problem.
-TEST(ChargeFileReaderTest, UnmaskedFoliosSurviveAReloadAndEmptyFoliosDoNot) {
+// A folio of a jurisdiction without a mask comes back as written, and so does an empty folio.
+TEST(ChargeFileReaderTest, UnmaskedAndEmptyFoliosSurviveAReload) {
     const std::vector<ChargeRecord> rows = {
         chargeOf("700", "000000000012345678", "NO MASK", "1", "SEWER", "", "Sewer"),
         chargeOf("701", "", "NO FOLIO", "2", "SEWER", "", "Sewer"),
     };
     const ChargeFileLoad loaded = load(chargeFileText(kCentralOkanaganHeader(), tableOf(rows)));
     ASSERT_TRUE(loaded.ok);
-    EXPECT_EQ(rowsOf(loaded.charges), std::vector<ChargeRecord>{rows[0]});
+    EXPECT_EQ(rowsOf(loaded.charges), rows);
+    EXPECT_EQ(loaded.messages, std::vector<std::string>{});
     // A file from elsewhere with a short folio for such a jurisdiction is still completed.
     const ChargeFileLoad foreign = load("700,12345678,NO MASK,1,SEWER\r\n");
     ASSERT_EQ(foreign.charges.rowCount(), 1u);
@@ -120,8 +120,39 @@ TEST(ChargeFileReaderTest, UnmaskedFoliosSurviveAReloadAndEmptyFoliosDoNot) {
     const ChargeFileLoad masked = load("701,000000000012345678,MASK,1,SEWER\r\n");
     ASSERT_EQ(masked.charges.rowCount(), 1u);
     EXPECT_EQ(masked.charges.folioNumber(0), "45678.000");
-    EXPECT_EQ(loaded.messages, (std::vector<std::string>{layoutMessage("701,,NO FOLIO,2.00,SEWER"),
-                                                         errorCountMessage(1)}));
+}
+
+// A field of blanks loads as an empty field (painted red so that the user fixes it); saving must
+// not turn it into a line the next load refuses.
+TEST(ChargeFileReaderTest, RowsWithABlankFieldSurviveASaveAndReload) {
+    const std::string header = "\"-------------------------------------------------\r\n"
+                               "\" Regional District Utility Charges\r\n"
+                               "\" Regional District Code = 07\r\n"
+                               "\" Regional District Name = CENTRAL OKANAGAN\r\n"
+                               "\" Charge Tax Year        = 2011\r\n"
+                               "\"-------------------------------------------------\r\n";
+    const std::string lines = "723, ,DOE JANE,2.00,WATER\r\n"
+                              "723,12346.000, ,3.00,WATER\r\n"
+                              " \" \",12346.000,DOE JANE,4.00,WATER\r\n"
+                              "\t\"   \",\" \",\"  \",5.00,\r\n";
+    const std::vector<ChargeRecord> rows = {
+        chargeOf("723", "", "DOE JANE", "2", "WATER", "", "Water"),
+        chargeOf("723", "12346.000", "", "3", "WATER", "", "Water"),
+        chargeOf("", "000000000012346000", "DOE JANE", "4", "WATER", "", "Water"),
+        chargeOf("", "", "", "5", "", "", "Other"),
+    };
+    const ChargeFileLoad first = load(header + lines);
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(rowsOf(first.charges), rows);
+    EXPECT_EQ(first.messages, std::vector<std::string>{});
+
+    const std::string saved = chargeFileText(first.header, first.charges);
+    const ChargeFileLoad second = load(saved);
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(rowsOf(second.charges), rows);
+    EXPECT_EQ(second.messages, std::vector<std::string>{});
+    EXPECT_EQ(second.header, first.header);
+    EXPECT_EQ(chargeFileText(second.header, second.charges), saved);
 }
 
 struct FileCase {

@@ -117,7 +117,21 @@ TEST(ChargeFileWriterTest, WritesValuesExactlyAsHeld) {
     EXPECT_EQ(lines[2], "\" Regional District Code =  07 ");
     EXPECT_EQ(lines[3], "\" Regional District Name = NAME  ");
     EXPECT_EQ(lines[4], "\" Charge Tax Year        = 20 11");
-    EXPECT_EQ(lines[6], "701,,C\xC9LINE O'NEIL,1.00,");
+    EXPECT_EQ(lines[6], "701, ,C\xC9LINE O'NEIL,1.00,");
+}
+
+// The reader refuses a line whose jurisdiction, folio or name field is empty and trims the line
+// first, so an empty value is written as a blank that survives both; nothing else changes.
+TEST(ChargeFileWriterTest, WritesAnEmptyJurisdictionFolioOrNameAsABlank) {
+    ChargeTable table;
+    table.append(chargeOf("", "", "", "1", "", "", "Other"));
+    table.append(chargeOf("", "12345.678", "SMITH", "2", "WATER", "", "Water"));
+    table.append(chargeOf("701", "12345.678", "SMITH", "3", "", "", "Other"));
+    const std::vector<std::string> lines = linesOf(chargeFileText(CollectionHeader{}, table));
+    ASSERT_EQ(lines.size(), 13U);
+    EXPECT_EQ(lines[6], " \" \", , ,1.00,");
+    EXPECT_EQ(lines[7], " \" \",12345.678,SMITH,2.00,WATER");
+    EXPECT_EQ(lines[8], "701,12345.678,SMITH,3.00,");
 }
 
 TEST(ChargeFileWriterTest, HandsEveryLineToTheCallbackWithoutItsLineEnd) {
