@@ -6,6 +6,7 @@
 #include "EntryFields.h"
 #include "FocusExit.h"
 #include "Platform.h"
+#include "RadioTabStop.h"
 #include "TextCodec.h"
 #include "TypingLimit.h"
 #include "document/CollectionDocument.h"
@@ -50,6 +51,10 @@ TPayment_Add::TPayment_Add(Services services, CollectionDocument &document, QWid
     : QDialog(parent), services_(services), document_(document),
       ui_(std::make_unique<Ui::TPayment_Add>()) {
     ui_->setupUi(this);
+    tabStopFollowsCheck(
+        {ui_->RadioButton_Jurisdiction_Filter_By_CD, ui_->RadioButton_Jurisdiction_NO_Filter});
+    tabStopFollowsCheck({ui_->RadioButton_Garbage, ui_->RadioButton_Sewer, ui_->RadioButton_Water,
+                         ui_->RadioButton_Other});
     useFixedPitch({ui_->Label_Mask, ui_->Edit_Folio_Number, ui_->Label2, ui_->Label3});
     upperCaseTyping(ui_->Edit_Name);
     upperCaseTyping(ui_->Edit_Explanation_Note);

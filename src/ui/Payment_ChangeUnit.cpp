@@ -6,6 +6,7 @@
 #include "EntryFields.h"
 #include "FocusExit.h"
 #include "Platform.h"
+#include "RadioTabStop.h"
 #include "TextCodec.h"
 #include "TypingLimit.h"
 #include "document/CollectionDocument.h"
@@ -32,6 +33,8 @@ std::string textOf(const QLabel *label) {
 TPayment_Change::TPayment_Change(CollectionDocument &document, QWidget *parent)
     : QDialog(parent), document_(document), ui_(std::make_unique<Ui::TPayment_Change>()) {
     ui_->setupUi(this);
+    tabStopFollowsCheck({ui_->RadioButton_Garbage, ui_->RadioButton_Sewer, ui_->RadioButton_Water,
+                         ui_->RadioButton_Other});
     useFixedPitch({ui_->Label2, ui_->Label3});
     upperCaseTyping(ui_->Edit_Name);
     upperCaseTyping(ui_->Edit_Explanation_Note);

@@ -7,6 +7,7 @@
 #include "ElidedLabel.h"
 #include "Platform.h"
 #include "Prompts.h"
+#include "RadioTabStop.h"
 #include "SummaryModels.h"
 #include "TextCodec.h"
 #include "WindowOpener.h"
@@ -53,6 +54,8 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOp
     : QMainWindow(parent), ui_(std::make_unique<Ui::TRegionalDistrictPayments>()),
       services_(services), opener_(opener) {
     ui_->setupUi(this);
+    tabStopFollowsCheck(
+        {ui_->RadioButton_Payments, ui_->RadioButton_Button, ui_->RadioButton_Note});
     setColours();
 
     model_ = new ChargeTableModel(document_, this);

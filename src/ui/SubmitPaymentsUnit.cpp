@@ -133,9 +133,16 @@ void TSubmitPayments::showPage(Page page) {
                  {Page::Save, f.GroupBox_Save, f.Label_Status_Save},
                  {Page::Manual, f.GroupBox_Manual, f.Label_Status_Manual},
                  {Page::Done, f.GroupBox_Done, f.Label_Status_Done}};
+    // The new page shows before the old one hides, so that the focus of a control on the old
+    // page moves on to the new page and not to a control nobody sees.
+    for (const auto &p : pages) {
+        if (p.page == page)
+            p.box->show();
+    }
     for (const auto &p : pages) {
         const bool current = p.page == page;
-        p.box->setVisible(current);
+        if (!current)
+            p.box->hide();
         colours::setTextColour(p.step, current ? colours::blue : QColor(Qt::black));
         setLabelFont(p.step, current);
     }

@@ -2,11 +2,20 @@
 
 #include "AboutUnit.h"
 #include "HelpUnit.h"
+#include "Payment_AddUnit.h"
+#include "Payment_ChangeUnit.h"
 #include "RegionalDistrictMaintenanceUnit1.h"
 #include "RegionalUtilityPayments.h"
+#include "SubmitPaymentsUnit.h"
 #include "Tax_Year.h"
+#include "TextCodec.h"
 #include "WindowChecks.h"
 #include "document/CollectionDocument.h"
+#include "entry/SettingsStore.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 
 namespace drovan::ui::test {
 namespace {
@@ -26,8 +35,120 @@ QWidget *shown(QWidget *window) {
     return showForChecks(window) ? window : nullptr;
 }
 
+// The window when every one of its `labels` shows, else null: a row whose state was not reached
+// would check something else.
+QWidget *showing(QWidget *window, std::initializer_list<const char *> labels) {
+    if (window == nullptr)
+        return nullptr;
+    for (const char *label : labels) {
+        if (!control<QLabel>(window, label)->isVisible())
+            return nullptr;
+    }
+    return window;
+}
+
 CollectionDocument &documentOf(WindowBench &bench) {
     return bench.forms().RegionalDistrictPayments().document();
+}
+
+TRegionalDistrictPayments &mainWindowOf(WindowBench &bench) {
+    return bench.forms().RegionalDistrictPayments();
+}
+
+// The longest texts a charge gets from entry: a 50-character name, a note at the Garbage limit.
+ChargeRecord longCharge(const char *folio) {
+    return ChargeRecord{"761",
+                        folio,
+                        std::string(50, 'W'),
+                        Currency::fromWhole(99999999, 99),
+                        "WWWWWWWWWWW GARBAGE",
+                        "WWWWWWWWWWW",
+                        "Garbage"};
+}
+
+// A district, a year and two charges, the second current, not saved: the document panels open
+// with every command enabled.
+void openCollection(WindowBench &bench) {
+    CollectionDocument &document = documentOf(bench);
+    document.setDistrict(DistrictKind::Municipality, "201", "CASTLEGAR");
+    document.setTaxYear("2011");
+    document.setNew();
+    document.appendCharge(longCharge("12345.678"));
+    document.appendCharge(longCharge("123456.789"));
+    document.markUnsaved();
+    mainWindowOf(bench).CloseWelcomGroup();
+}
+
+// The main window with the collection open, in the view `chooseView` picks.
+QWidget *mainWindowInView(WindowBench &bench, void (TRegionalDistrictPayments::*chooseView)()) {
+    openCollection(bench);
+    TRegionalDistrictPayments &window = mainWindowOf(bench);
+    (window.*chooseView)();
+    return shown(&window);
+}
+
+// The Add dialog's entry preferences as an earlier Add left them.
+void rememberEntry(WindowBench &bench, bool filter) {
+    using namespace settings;
+    SettingsStore &store = bench.fixture.settings;
+    const auto write = [&store](std::string_view key, std::string_view value) {
+        (void)store.write(kSettingsSection, key, value);
+    };
+    write(Jurisdiction_Filter_By_CD, filter ? Yes : No);
+    write(PrepopulateCollectionDistrict, Yes);
+    write(CollectionDistrict, "02 VICTORIA");
+    write(PrepopulateJurisdiction, Yes);
+    write(Jurisdiction, "761 VICTORIA RURAL");
+    write(PrepopulateExplanation, Yes);
+    write(settings::ExplanationType, "Water");
+    write(ExplanationNote, "METER");
+}
+
+// Types into a field of the Add dialog and leaves it, as the user would.
+void typeInto(QWidget *dialog, const char *field, const char *text) {
+    auto *edit = control<QLineEdit>(dialog, field);
+    edit->setFocus();
+    edit->setText(QString::fromLatin1(text));
+    edit->clearFocus();
+}
+
+// The Add dialog with a charge ready to add, after the entry check has enabled Add.
+QWidget *addDialogWithReadyCharge(WindowBench &bench, bool filter) {
+    openCollection(bench);
+    rememberEntry(bench, filter);
+    TPayment_Add &dialog = bench.forms().Payment_Add();
+    QWidget *window = shown(&dialog);
+    if (window == nullptr)
+        return nullptr;
+    typeInto(&dialog, "Edit_Folio_Number", "12345.678");
+    typeInto(&dialog, "Edit_Name", "SMITH JOHN");
+    typeInto(&dialog, "Edit_Payment_Amount", "1234.5");
+    dialog.Timer_Payment_AddTimer();
+    return window;
+}
+
+// The Submit wizard on a collection that can be submitted, moved on to `page` by its Next
+// buttons; `save` runs the save of page 2 on the way.
+enum class WizardPage { Start, Save, Manual, Done };
+QWidget *wizardAt(WindowBench &bench, WizardPage page, bool save) {
+    openCollection(bench);
+    TSubmitPayments &wizard = bench.forms().SubmitPayments();
+    QWidget *window = shown(&wizard);
+    if (window == nullptr || page == WizardPage::Start)
+        return window;
+    wizard.Button_Start_NextClick();
+    if (save) {
+        bench.fixture.prompts.fileChoices = {
+            bench.fixture.folder.filePath(QStringLiteral("Castlegar charges 2011.txt"))};
+        wizard.Button_Save_SaveClick();
+    }
+    if (page == WizardPage::Save)
+        return window;
+    wizard.Button_Save_NextClick();
+    if (page == WizardPage::Manual)
+        return window;
+    wizard.Button2Click();
+    return window;
 }
 
 QList<WindowCase> makeCases() {
@@ -92,6 +213,164 @@ QList<WindowCase> makeCases() {
                       return shown(&box);
                   },
                   names({"OKButton"}),
+                  {}});
+
+    // The main window as the program starts.
+    cases.append({"main window, welcome",
+                  [](WindowBench &bench) { return shown(&mainWindowOf(bench)); },
+                  names({"Button_Welcome_New", "Button_Welcome_Load"}),
+                  {}});
+
+    // A collection with charges and unsaved changes: every button of the panels enabled.
+    const QStringList statusButtons = names(
+        {"Button_Status_RegionalDistrict", "Button_Tax_Year", "Button_Submit", "Button_Save"});
+    cases.append({"main window, charges",
+                  [](WindowBench &bench) {
+                      return mainWindowInView(bench, &TRegionalDistrictPayments::View_Payments);
+                  },
+                  statusButtons +
+                      names({"RadioButton_Payments", "Button_Payments_Add",
+                             "Button_Payments_Change", "Button_Payments_Delete", "NavigatorFirst",
+                             "NavigatorPriorPage", "NavigatorPrior", "NavigatorNext",
+                             "NavigatorNextPage", "NavigatorLast", "cxGrid_Payments"}),
+                  {}});
+    cases.append({"main window, totals per explanation type",
+                  [](WindowBench &bench) {
+                      return mainWindowInView(
+                          bench, &TRegionalDistrictPayments::Menu_ViewExplanationTypeClick);
+                  },
+                  statusButtons + names({"RadioButton_Button", "cxGrid_Summary_Button"}),
+                  {}});
+    cases.append({"main window, totals per explanation",
+                  [](WindowBench &bench) {
+                      return mainWindowInView(
+                          bench, &TRegionalDistrictPayments::Menu_ViewExplanationNoteClick);
+                  },
+                  statusButtons + names({"RadioButton_Note", "cxGrid_Summary_Note"}),
+                  {}});
+
+    // The remember boxes are left out of Tab on purpose.
+    const QStringList rememberBoxes =
+        names({"CheckBox_Collection_District_Prepopulate", "CheckBox_Jurisdiction_Prepopulate",
+               "CheckBox_Explanation"});
+    const QList<QPair<QString, QString>> addBuddies = {
+        buddy("Label_Collection_District", "ComboBox_Collection_District"),
+        buddy("Label_Jurisdiction", "ComboBox_Jurisdiction"),
+        buddy("Label_Folio_Number", "Edit_Folio_Number"), buddy("Label_Name", "Edit_Name"),
+        buddy("Label_Amount", "Edit_Payment_Amount")};
+    cases.append({"add dialog, filtered by collection district",
+                  [](WindowBench &bench) { return addDialogWithReadyCharge(bench, true); },
+                  names({"RadioButton_Jurisdiction_Filter_By_CD", "ComboBox_Collection_District",
+                         "ComboBox_Jurisdiction", "Edit_Folio_Number", "Edit_Name",
+                         "Edit_Payment_Amount", "Edit_Explanation_Note", "RadioButton_Water",
+                         "Button_Payment_Add", "Button_Payment_Cancel"}),
+                  addBuddies, rememberBoxes});
+    // The collection district switched off, so Tab passes it by.
+    cases.append(
+        {"add dialog, all jurisdictions",
+         [](WindowBench &bench) { return addDialogWithReadyCharge(bench, false); },
+         names({"RadioButton_Jurisdiction_NO_Filter", "ComboBox_Jurisdiction", "Edit_Folio_Number",
+                "Edit_Name", "Edit_Payment_Amount", "Edit_Explanation_Note", "RadioButton_Water",
+                "Button_Payment_Add", "Button_Payment_Cancel"}),
+         addBuddies, rememberBoxes});
+    // Every warning showing at once: the longest texts the dialog shows.
+    cases.append(
+        {"add dialog, every warning",
+         [](WindowBench &bench) -> QWidget * {
+             openCollection(bench);
+             rememberEntry(bench, false);
+             TPayment_Add &dialog = bench.forms().Payment_Add();
+             QWidget *window = shown(&dialog);
+             if (window == nullptr)
+                 return nullptr;
+             typeInto(&dialog, "Edit_Folio_Number", "12345.678");
+             typeInto(&dialog, "Edit_Name", "SMITH JOHN");
+             typeInto(&dialog, "Edit_Payment_Amount", "-1");
+             control<QRadioButton>(&dialog, "RadioButton_Other")->click();
+             typeInto(&dialog, "Edit_Explanation_Note", "");
+             // The same charge as the one entered, already in the table.
+             documentOf(bench).appendCharge(ChargeRecord{
+                 "761", fromQString(control<QLineEdit>(&dialog, "Edit_Folio_Number")->text()),
+                 "SMITH", Currency::fromWhole(1),
+                 fromQString(control<QLabel>(&dialog, "Label_Explanation")->text().trimmed()), "",
+                 "Other"});
+             dialog.Timer_Payment_AddTimer();
+             return showing(window, {"Label_Folio_Number_Duplicate", "Label_Payment_Note",
+                                     "Label_Must_Enter_Explanation"});
+         },
+         names({"RadioButton_Jurisdiction_NO_Filter", "ComboBox_Jurisdiction", "Edit_Folio_Number",
+                "Edit_Name", "Edit_Payment_Amount", "Edit_Explanation_Note", "RadioButton_Other",
+                "Button_Payment_Cancel"}),
+         addBuddies, rememberBoxes});
+
+    // On the current charge; the fields that cannot change are left out of Tab on purpose.
+    const QStringList fixedFields =
+        names({"Edit_Collection_District", "Edit_Jurisdiction", "Edit_Folio_Number"});
+    const QList<QPair<QString, QString>> changeBuddies = {
+        buddy("Label_Collection_District", "Edit_Collection_District"),
+        buddy("Label_Jurisdiction", "Edit_Jurisdiction"),
+        buddy("Label_Folio_Number", "Edit_Folio_Number"), buddy("Label_Name", "Edit_Name"),
+        buddy("Label_Amount", "Edit_Payment_Amount")};
+    const QStringList changeChain =
+        names({"Edit_Name", "Edit_Payment_Amount", "Edit_Explanation_Note", "RadioButton_Garbage",
+               "Button_Payment_Change", "Button_Payment_Cancel"});
+    cases.append({"change dialog",
+                  [](WindowBench &bench) -> QWidget * {
+                      openCollection(bench);
+                      TPayment_Change &dialog = bench.forms().Payment_Change();
+                      QWidget *window = shown(&dialog);
+                      if (window != nullptr)
+                          dialog.Timer_Payment_ChangeTimer();
+                      return window;
+                  },
+                  changeChain, changeBuddies, fixedFields});
+    // An identical twin in the table: the two-line warning shows, and Change stays possible.
+    cases.append({"change dialog, identical twin",
+                  [](WindowBench &bench) -> QWidget * {
+                      openCollection(bench);
+                      documentOf(bench).appendCharge(longCharge("12345.678"));
+                      TPayment_Change &dialog = bench.forms().Payment_Change();
+                      QWidget *window = shown(&dialog);
+                      if (window != nullptr)
+                          dialog.Timer_Payment_ChangeTimer();
+                      return showing(window, {"Label_Folio_Number_Duplicate2"});
+                  },
+                  changeChain, changeBuddies, fixedFields});
+
+    cases.append({"submit wizard, start",
+                  [](WindowBench &bench) { return wizardAt(bench, WizardPage::Start, false); },
+                  names({"Button_Start_Next", "Button_Start_Close"}),
+                  {}});
+    // Nothing to submit: the three warnings together, and only Close.
+    cases.append({"submit wizard, start with every warning",
+                  [](WindowBench &bench) -> QWidget * {
+                      documentOf(bench).setDistrict(DistrictKind::RegionalDistrict, "00", "");
+                      return showing(shown(&bench.forms().SubmitPayments()),
+                                     {"Label_Missing_RD_MUNI", "Label_Missing_Tax_Year",
+                                      "Label_Missing_Debt"});
+                  },
+                  names({"Button_Start_Close"}),
+                  {}});
+    cases.append({"submit wizard, save",
+                  [](WindowBench &bench) { return wizardAt(bench, WizardPage::Save, false); },
+                  names({"Button_Save_Save", "Button_Save_Close"}),
+                  {}});
+    // After the save: the saved file's name shows, and Next is open.
+    cases.append({"submit wizard, saved",
+                  [](WindowBench &bench) {
+                      return showing(
+                          wizardAt(bench, WizardPage::Save, true),
+                          {"Label_Save_SavedFileName_Label", "Label_Save_SavedFileName"});
+                  },
+                  names({"Button_Save_Next", "Button_Save_Close"}),
+                  {}});
+    cases.append({"submit wizard, charge submission",
+                  [](WindowBench &bench) { return wizardAt(bench, WizardPage::Manual, true); },
+                  names({"Memo", "Button_Manual_GoToEmail", "Button2", "Button3"}),
+                  {}});
+    cases.append({"submit wizard, done",
+                  [](WindowBench &bench) { return wizardAt(bench, WizardPage::Done, true); },
+                  names({"Button7"}),
                   {}});
 
     return cases;
