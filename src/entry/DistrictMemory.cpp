@@ -6,10 +6,9 @@
 namespace drovan {
 
 bool rememberDistrict(SettingsStore &store, const CollectionHeader &header) {
-    const bool type = store.write(kSettingsSection, settings::Type, header.codeCaption);
-    const bool code = store.write(kSettingsSection, settings::Code, header.code);
-    const bool name = store.write(kSettingsSection, settings::Name, header.name);
-    return type && code && name;
+    return store.writeAll(kSettingsSection, {{settings::Type, header.codeCaption},
+                                             {settings::Code, header.code},
+                                             {settings::Name, header.name}});
 }
 
 void recallDistrict(const SettingsStore &store, CollectionDocument &document) {

@@ -14,22 +14,25 @@ bool MemorySettingsStore::write(std::string_view section, std::string_view key,
     return true;
 }
 
-bool resetEntrySettings(SettingsStore &store) {
-    using namespace settings;
-    const std::pair<std::string_view, std::string_view> values[] = {
-        {Jurisdiction_Filter_By_CD, No},
-        {PrepopulateCollectionDistrict, No},
-        {CollectionDistrict, ""},
-        {PrepopulateJurisdiction, No},
-        {Jurisdiction, ""},
-        {PrepopulateExplanation, No},
-        {settings::ExplanationType, "Garbage"},
-        {ExplanationNote, ""},
-    };
+bool SettingsStore::writeAll(std::string_view section, const std::vector<KeyValue> &values) {
     bool written = true;
     for (const auto &[key, value] : values)
-        written = store.write(kSettingsSection, key, value) && written;
+        written = write(section, key, value) && written;
     return written;
+}
+
+bool resetEntrySettings(SettingsStore &store) {
+    using namespace settings;
+    return store.writeAll(kSettingsSection, {
+                                                {Jurisdiction_Filter_By_CD, No},
+                                                {PrepopulateCollectionDistrict, No},
+                                                {CollectionDistrict, ""},
+                                                {PrepopulateJurisdiction, No},
+                                                {Jurisdiction, ""},
+                                                {PrepopulateExplanation, No},
+                                                {settings::ExplanationType, "Garbage"},
+                                                {ExplanationNote, ""},
+                                            });
 }
 
 } // namespace drovan

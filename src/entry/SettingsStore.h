@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace drovan {
 
@@ -36,6 +37,13 @@ public:
     // False when the store refused the value.
     [[nodiscard]] virtual bool write(std::string_view section, std::string_view key,
                                      std::string_view value) = 0;
+
+    using KeyValue = std::pair<std::string_view, std::string_view>;
+    // Writes several keys of one section, in order, each even when an earlier one was refused;
+    // false when any was. A store that pays for every write (a file rewritten per call) writes
+    // them at once.
+    [[nodiscard]] virtual bool writeAll(std::string_view section,
+                                        const std::vector<KeyValue> &values);
 };
 
 // A store held in memory, for tests and for callers that need no persistence.

@@ -61,4 +61,12 @@ bool QtSettingsStore::write(std::string_view section, std::string_view key,
     return settings.status() == QSettings::NoError;
 }
 
+bool QtSettingsStore::writeAll(std::string_view section, const std::vector<KeyValue> &values) {
+    QSettings settings(location_, native_ ? QSettings::NativeFormat : QSettings::IniFormat);
+    for (const auto &[key, value] : values)
+        settings.setValue(keyPath(section, key), toQString(value));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 } // namespace drovan::ui

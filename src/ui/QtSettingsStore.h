@@ -8,7 +8,8 @@ namespace drovan::ui {
 
 // The settings store on QSettings. On Windows: the registry under
 // HKEY_CURRENT_USER\Software\Drovan (Pellimore)\<section>. Elsewhere: an INI file.
-// Every read and write opens the store afresh, so a value is stored the moment it is written.
+// Every read and write opens the store afresh, so a value is stored the moment it is written;
+// writeAll stores its values together.
 class QtSettingsStore final : public SettingsStore {
 public:
     // The user's own store.
@@ -23,6 +24,9 @@ public:
                      std::string_view defaultValue) const override;
     [[nodiscard]] bool write(std::string_view section, std::string_view key,
                              std::string_view value) override;
+    // One opening and one rewrite of the store for all of them.
+    [[nodiscard]] bool writeAll(std::string_view section,
+                                const std::vector<KeyValue> &values) override;
 
 private:
     QString location_;

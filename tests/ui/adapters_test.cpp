@@ -85,6 +85,21 @@ private Q_SLOTS:
         QtSettingsStore store(path);
         QCOMPARE(store.read(kSettingsSection, settings::Code, "00"), std::string("00"));
         QVERIFY(!store.write(kSettingsSection, settings::Code, "27"));
+        QVERIFY(!store.writeAll(kSettingsSection, {{settings::Code, "27"}, {settings::Name, "N"}}));
+    }
+
+    void writeAllStoresEveryValueAtOnce() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Drovan (Pellimore).ini"));
+        QtSettingsStore store(path);
+        QVERIFY(store.write(kSettingsSection, settings::Jurisdiction, "761 VICTORIA RURAL"));
+        QVERIFY(resetEntrySettings(store));
+        const QtSettingsStore reread(path);
+        QCOMPARE(reread.read(kSettingsSection, settings::Jurisdiction, "d"), std::string());
+        QCOMPARE(reread.read(kSettingsSection, settings::ExplanationType, "d"),
+                 std::string("Garbage"));
+        QCOMPARE(reread.read(kSettingsSection, settings::Jurisdiction_Filter_By_CD, "d"),
+                 std::string("NO"));
     }
 
     void defaultIniPathFollowsXdgConfigHome() {
