@@ -3,6 +3,7 @@
 // reader's fast paths (its folio layout cache and its line splitter) against those functions.
 #include "chargefile/LineParts.h"
 #include "reference/Folio.h"
+#include "reference/FolioDisplayCache.h"
 #include "reference/ReferenceLists.h"
 
 #include <algorithm>
