@@ -5,11 +5,6 @@
 
 namespace drovan::ui {
 
-static_assert(static_cast<int>(ChargeColumn::Jurisdiction) == ChargeTableModel::Jurisdiction &&
-              static_cast<int>(ChargeColumn::Payment_Amount) == ChargeTableModel::Payment_Amount &&
-              static_cast<int>(ChargeColumn::Explanation_Button) ==
-                  ChargeTableModel::Explanation_Button);
-
 ChargeTableModel::ChargeTableModel(const CollectionDocument &document, QObject *parent)
     : QAbstractTableModel(parent), document_(document) {}
 
@@ -26,7 +21,7 @@ int ChargeTableModel::columnCount(const QModelIndex &parent) const {
 QVariant ChargeTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
         return {};
-    if (role == Qt::TextAlignmentRole && index.column() == Payment_Amount)
+    if (role == Qt::TextAlignmentRole && index.column() == column(ChargeColumn::Payment_Amount))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == CellStateRole)
         return static_cast<int>(cellStateOf(document_.charges(),
@@ -36,49 +31,49 @@ QVariant ChargeTableModel::data(const QModelIndex &index, int role) const {
         return {};
     const ChargeTable &table = document_.charges();
     const auto row = static_cast<std::size_t>(index.row());
-    switch (index.column()) {
-    case Jurisdiction:
+    switch (static_cast<ChargeColumn>(index.column())) {
+    case ChargeColumn::Jurisdiction:
         return toQString(table.jurisdiction(row));
-    case Folio_Number:
+    case ChargeColumn::Folio_Number:
         return toQString(table.folioNumber(row));
-    case Name:
+    case ChargeColumn::Name:
         return toQString(table.name(row));
-    case Payment_Amount:
+    case ChargeColumn::Payment_Amount:
         if (role == RawValueRole)
             return QString::fromStdString(table.amount(row).toPlain());
         return currencyAmount(table.amount(row), locale_);
-    case Explanation:
+    case ChargeColumn::Explanation:
         return toQString(table.explanation(row));
-    case Explanation_Note:
+    case ChargeColumn::Explanation_Note:
         return toQString(table.explanationNote(row));
-    case Explanation_Button:
+    case ChargeColumn::Explanation_Button:
         return toQString(table.explanationButton(row));
-    default:
-        return {};
     }
+    return {};
 }
 
 QVariant ChargeTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case Jurisdiction:
-        return QStringLiteral("Jur");
-    case Folio_Number:
-        return QStringLiteral("Folio #");
-    case Name:
-        return QStringLiteral("Name");
-    case Payment_Amount:
-        return QStringLiteral("Amount");
-    case Explanation:
-        return QStringLiteral("Explanation");
-    case Explanation_Note:
-        return QStringLiteral("Explanation Note");
-    case Explanation_Button:
-        return QStringLiteral("Explanation Type");
-    default:
+    if (section < 0 || section >= ColumnCount)
         return {};
+    switch (static_cast<ChargeColumn>(section)) {
+    case ChargeColumn::Jurisdiction:
+        return QStringLiteral("Jur");
+    case ChargeColumn::Folio_Number:
+        return QStringLiteral("Folio #");
+    case ChargeColumn::Name:
+        return QStringLiteral("Name");
+    case ChargeColumn::Payment_Amount:
+        return QStringLiteral("Amount");
+    case ChargeColumn::Explanation:
+        return QStringLiteral("Explanation");
+    case ChargeColumn::Explanation_Note:
+        return QStringLiteral("Explanation Note");
+    case ChargeColumn::Explanation_Button:
+        return QStringLiteral("Explanation Type");
     }
+    return {};
 }
 
 void ChargeTableModel::documentChanged(const DocumentChange &change) {

@@ -12,16 +12,9 @@ namespace drovan::ui {
 class ChargeTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column {
-        Jurisdiction,
-        Folio_Number,
-        Name,
-        Payment_Amount,
-        Explanation,
-        Explanation_Note,
-        Explanation_Button,
-        ColumnCount
-    };
+    // A column's place in the model: the order of the core's ChargeColumn.
+    static constexpr int column(ChargeColumn c) { return static_cast<int>(c); }
+    static constexpr int ColumnCount = static_cast<int>(ChargeColumn::Explanation_Button) + 1;
     // The stored value of a cell: text as stored, the amount's plain form.
     static constexpr int RawValueRole = Qt::UserRole + 1;
     // What a cell's value means for its look, a CellState as int (the core's red-cell rule).

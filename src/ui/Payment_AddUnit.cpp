@@ -2,6 +2,7 @@
 
 #include "ui_Payment_AddUnit.h"
 
+#include "ChargeEntryFields.h"
 #include "Colours.h"
 #include "EntryFields.h"
 #include "FocusExit.h"
@@ -33,18 +34,6 @@ std::vector<std::string> rowsOf(const QComboBox *list) {
     return rows;
 }
 
-std::string textOf(const QComboBox *box) {
-    return fromQString(box->currentText());
-}
-
-std::string textOf(const QLineEdit *field) {
-    return fromQString(field->text());
-}
-
-std::string textOf(const QLabel *label) {
-    return fromQString(label->text());
-}
-
 } // namespace
 
 TPayment_Add::TPayment_Add(Services services, CollectionDocument &document, QWidget *parent)
@@ -55,6 +44,11 @@ TPayment_Add::TPayment_Add(Services services, CollectionDocument &document, QWid
         {ui_->RadioButton_Jurisdiction_Filter_By_CD, ui_->RadioButton_Jurisdiction_NO_Filter});
     tabStopFollowsCheck({ui_->RadioButton_Garbage, ui_->RadioButton_Sewer, ui_->RadioButton_Water,
                          ui_->RadioButton_Other});
+    Ui::TPayment_Add &u = *ui_;
+    fields_ = std::make_unique<ChargeEntryFields>(ChargeEntryFields::Controls{
+        this, u.Edit_Name, u.Edit_Payment_Amount, u.Edit_Explanation_Note, u.Label_Explanation,
+        u.RadioButton_Garbage, u.RadioButton_Sewer, u.RadioButton_Water, u.RadioButton_Other,
+        u.Label_Payment_Note, u.Label_Must_Enter_Explanation, u.Button_Payment_Add});
     useFixedPitch({ui_->Label_Mask, ui_->Edit_Folio_Number, ui_->Label2, ui_->Label3});
     upperCaseTyping(ui_->Edit_Name);
     upperCaseTyping(ui_->Edit_Explanation_Note);
@@ -188,13 +182,13 @@ void TPayment_Add::FormShow() {
     // 11
     u.CheckBox_Explanation->setChecked(prepopulateExplanation);
     if (prepopulateExplanation) {
-        chooseType(explanationTypeOf(storedType));
+        fields_->chooseType(explanationTypeOf(storedType));
         setTextUncut(u.Edit_Explanation_Note, toQString(storedNote));
         colours::setBackground(u.Edit_Explanation_Note,
                                storedNote.empty() ? colours::yellow : colours::white);
-        u.Label_Explanation->setText(toQString(ComposeExplanation(type_, storedNote)));
+        u.Label_Explanation->setText(toQString(ComposeExplanation(fields_->type(), storedNote)));
     } else {
-        chooseType(ExplanationType::Garbage);
+        fields_->chooseType(ExplanationType::Garbage);
         u.Edit_Explanation_Note->clear();
         colours::setBackground(u.Edit_Explanation_Note, colours::yellow);
         u.Label_Explanation->setText(QStringLiteral("GARBAGE"));
@@ -256,24 +250,6 @@ void TPayment_Add::ComboBox_Collection_DistrictChange() {
         Load_Jur_Combo();
 }
 
-namespace {
-
-// A leave-field rule applied to a text field: only a changed text is put back, so the cursor and
-// the user's undo history stay when nothing changes.
-void putBack(QLineEdit *field, const std::string &text) {
-    const QString shown = toQString(text);
-    if (field->text() != shown)
-        setTextUncut(field, shown);
-}
-
-void putBack(QComboBox *box, const std::string &text) {
-    const QString shown = toQString(text);
-    if (box->currentText() != shown)
-        box->setEditText(shown);
-}
-
-} // namespace
-
 void TPayment_Add::ComboBox_Collection_DistrictExit() {
     putBack(ui_->ComboBox_Collection_District,
             CleanEntryText(textOf(ui_->ComboBox_Collection_District)));
@@ -289,75 +265,39 @@ void TPayment_Add::Edit_Folio_NumberExit() {
 }
 
 void TPayment_Add::Edit_NameExit() {
-    putBack(ui_->Edit_Name, CleanEntryText(textOf(ui_->Edit_Name)));
+    fields_->nameExit();
 }
 
 void TPayment_Add::Edit_Payment_AmountExit() {
-    const AmountEntry amount =
-        NormaliseAmountEntry(textOf(ui_->Edit_Payment_Amount), decimalSeparator());
-    putBack(ui_->Edit_Payment_Amount, amount.text);
-    if (!amount.inRange)
-        ui_->Button_Payment_Add->setEnabled(false);
+    fields_->amountExit();
 }
 
 void TPayment_Add::Edit_Explanation_NoteChange() {
-    ui_->Label_Explanation->setText(
-        toQString(ComposeExplanation(type_, textOf(ui_->Edit_Explanation_Note))));
+    fields_->noteChange();
 }
 
 void TPayment_Add::Edit_Explanation_NoteExit() {
-    putBack(ui_->Edit_Explanation_Note, CleanEntryText(textOf(ui_->Edit_Explanation_Note)));
-}
-
-void TPayment_Add::chooseType(ExplanationType type) {
-    type_ = type;
-    radioOf(type)->setChecked(true);
-    limitTyping(ui_->Edit_Explanation_Note, static_cast<int>(ExplanationNoteLimit(type)));
-}
-
-QRadioButton *TPayment_Add::radioOf(ExplanationType type) const {
-    switch (type) {
-    case ExplanationType::Garbage:
-        return ui_->RadioButton_Garbage;
-    case ExplanationType::Sewer:
-        return ui_->RadioButton_Sewer;
-    case ExplanationType::Water:
-        return ui_->RadioButton_Water;
-    case ExplanationType::Other:
-        break;
-    }
-    return ui_->RadioButton_Other;
-}
-
-void TPayment_Add::pickType(ExplanationType type) {
-    // Picking the type already chosen changes nothing, so a long note read back stays whole.
-    if (type == type_)
-        return;
-    const ExplanationSelection selection =
-        SelectExplanationType(type, textOf(ui_->Edit_Explanation_Note));
-    chooseType(type);
-    setTextUncut(ui_->Edit_Explanation_Note, toQString(selection.note));
-    ui_->Label_Explanation->setText(toQString(selection.explanation));
+    fields_->noteExit();
 }
 
 void TPayment_Add::RadioButton_GarbageClick() {
-    pickType(ExplanationType::Garbage);
+    fields_->pickType(ExplanationType::Garbage);
 }
 
 void TPayment_Add::RadioButton_SewerClick() {
-    pickType(ExplanationType::Sewer);
+    fields_->pickType(ExplanationType::Sewer);
 }
 
 void TPayment_Add::RadioButton_WaterClick() {
-    pickType(ExplanationType::Water);
+    fields_->pickType(ExplanationType::Water);
 }
 
 void TPayment_Add::RadioButton_OtherClick() {
-    pickType(ExplanationType::Other);
+    fields_->pickType(ExplanationType::Other);
 }
 
 std::string TPayment_Add::decimalSeparator() const {
-    return separatorsOf(locale()).decimal;
+    return fields_->decimalSeparator();
 }
 
 ChargeEntry TPayment_Add::entry() const {
@@ -366,11 +306,7 @@ ChargeEntry TPayment_Add::entry() const {
     e.collectionDistrict = textOf(u.ComboBox_Collection_District);
     e.jurisdiction = textOf(u.ComboBox_Jurisdiction);
     e.folioNumber = textOf(u.Edit_Folio_Number);
-    e.name = textOf(u.Edit_Name);
-    e.amount = textOf(u.Edit_Payment_Amount);
-    e.type = type_;
-    e.note = textOf(u.Edit_Explanation_Note);
-    e.explanation = textOf(u.Label_Explanation);
+    fields_->fillEntry(e);
     return e;
 }
 
@@ -385,11 +321,8 @@ bool TPayment_Add::runCheck() {
         colours::setBackground(u.ComboBox_Collection_District, colourOf(*v.collectionDistrict));
     colours::setBackground(u.ComboBox_Jurisdiction, colourOf(v.jurisdiction));
     colours::setBackground(u.Edit_Folio_Number, colourOf(v.folioNumber));
-    colours::setBackground(u.Edit_Name, colourOf(v.name));
-    colours::setBackground(u.Edit_Payment_Amount, colourOf(v.amount));
-    colours::setBackground(u.Edit_Explanation_Note, colourOf(v.note));
-    u.Label_Payment_Note->setVisible(v.amountInvalidShown);
-    u.Label_Must_Enter_Explanation->setVisible(v.mustEnterExplanationShown);
+    fields_->showVerdict(v.name, v.amount, v.note, v.amountInvalidShown,
+                         v.mustEnterExplanationShown);
     u.Label_Folio_Number_Duplicate->setVisible(v.duplicateShown);
     u.Label_Mask->setText(toQString(v.mask));
     u.Label_Folio_BCA->setText(toQString(v.folioBca));

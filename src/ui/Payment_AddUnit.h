@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-class QRadioButton;
 class QShowEvent;
 class QTimer;
 
@@ -17,11 +16,12 @@ class TPayment_Add;
 
 namespace drovan {
 class CollectionDocument;
-enum class ExplanationType;
 struct ChargeEntry;
 } // namespace drovan
 
 namespace drovan::ui {
+
+class ChargeEntryFields;
 
 // The Add dialog: one new charge per opening. It checks the fields twice a second with the
 // core's rules, and on Add appends the charge, remembers the entry preferences and closes.
@@ -63,11 +63,6 @@ protected:
 private:
     void connectHandlers();
     void setCollectionDistrictEnabled(bool enabled);
-    // Chooses the type's button and gives the note the type's typing limit.
-    void chooseType(ExplanationType type);
-    QRadioButton *radioOf(ExplanationType type) const;
-    // What picking a type does: the note is cut to the new limit.
-    void pickType(ExplanationType type);
     std::string decimalSeparator() const;
     ChargeEntry entry() const;
     // One run of the entry check, applied to the controls; the verdict's ready flag.
@@ -76,10 +71,11 @@ private:
     Services services_;
     CollectionDocument &document_;
     std::unique_ptr<Ui::TPayment_Add> ui_;
+    // The name, amount, type and note, as both charge dialogs show them.
+    std::unique_ptr<ChargeEntryFields> fields_;
     QTimer *Timer_Payment_Add = nullptr;
     // The preparation guard: false while the dialog is being prepared.
     bool prepared_ = false;
-    ExplanationType type_{};
 };
 
 } // namespace drovan::ui

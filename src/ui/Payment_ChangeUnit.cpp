@@ -2,6 +2,7 @@
 
 #include "ui_Payment_ChangeUnit.h"
 
+#include "ChargeEntryFields.h"
 #include "Colours.h"
 #include "EntryFields.h"
 #include "FocusExit.h"
@@ -18,23 +19,17 @@
 #include <QTimer>
 
 namespace drovan::ui {
-namespace {
-
-std::string textOf(const QLineEdit *field) {
-    return fromQString(field->text());
-}
-
-std::string textOf(const QLabel *label) {
-    return fromQString(label->text());
-}
-
-} // namespace
 
 TPayment_Change::TPayment_Change(CollectionDocument &document, QWidget *parent)
     : QDialog(parent), document_(document), ui_(std::make_unique<Ui::TPayment_Change>()) {
     ui_->setupUi(this);
     tabStopFollowsCheck({ui_->RadioButton_Garbage, ui_->RadioButton_Sewer, ui_->RadioButton_Water,
                          ui_->RadioButton_Other});
+    Ui::TPayment_Change &u = *ui_;
+    fields_ = std::make_unique<ChargeEntryFields>(ChargeEntryFields::Controls{
+        this, u.Edit_Name, u.Edit_Payment_Amount, u.Edit_Explanation_Note, u.Label_Explanation,
+        u.RadioButton_Garbage, u.RadioButton_Sewer, u.RadioButton_Water, u.RadioButton_Other,
+        u.Label_Payment_Note, u.Label_Must_Enter_Explanation, u.Button_Payment_Change});
     useFixedPitch({ui_->Label2, ui_->Label3});
     upperCaseTyping(ui_->Edit_Name);
     upperCaseTyping(ui_->Edit_Explanation_Note);
@@ -98,7 +93,7 @@ void TPayment_Change::FormShow() {
 
     // The type's limit applies to further typing; a longer note read from a file shows whole,
     // and so does the explanation as stored until the user edits the note or the type.
-    chooseType(explanationTypeOf(row.Explanation_Button));
+    fields_->chooseType(explanationTypeOf(row.Explanation_Button));
     setTextUncut(u.Edit_Explanation_Note, toQString(row.Explanation_Note));
     u.Label_Explanation->setText(toQString(row.Explanation));
 
@@ -127,87 +122,40 @@ void TPayment_Change::FormClose() {
     Timer_Payment_Change->stop();
 }
 
-namespace {
-
-// A leave-field rule's text is put back only when it differs, so the cursor stays otherwise.
-void putBack(QLineEdit *field, const std::string &text) {
-    const QString shown = toQString(text);
-    if (field->text() != shown)
-        setTextUncut(field, shown);
-}
-
-} // namespace
-
 void TPayment_Change::Edit_NameExit() {
-    putBack(ui_->Edit_Name, CleanEntryText(textOf(ui_->Edit_Name)));
+    fields_->nameExit();
 }
 
 void TPayment_Change::Edit_Payment_AmountExit() {
-    const AmountEntry amount =
-        NormaliseAmountEntry(textOf(ui_->Edit_Payment_Amount), decimalSeparator());
-    putBack(ui_->Edit_Payment_Amount, amount.text);
-    if (!amount.inRange)
-        ui_->Button_Payment_Change->setEnabled(false);
+    fields_->amountExit();
 }
 
 void TPayment_Change::Edit_Explanation_NoteChange() {
-    ui_->Label_Explanation->setText(
-        toQString(ComposeExplanation(type_, textOf(ui_->Edit_Explanation_Note))));
+    fields_->noteChange();
 }
 
 void TPayment_Change::Edit_Explanation_NoteExit() {
-    putBack(ui_->Edit_Explanation_Note, CleanEntryText(textOf(ui_->Edit_Explanation_Note)));
-}
-
-void TPayment_Change::chooseType(ExplanationType type) {
-    type_ = type;
-    radioOf(type)->setChecked(true);
-    limitTyping(ui_->Edit_Explanation_Note, static_cast<int>(ExplanationNoteLimit(type)));
-}
-
-QRadioButton *TPayment_Change::radioOf(ExplanationType type) const {
-    switch (type) {
-    case ExplanationType::Garbage:
-        return ui_->RadioButton_Garbage;
-    case ExplanationType::Sewer:
-        return ui_->RadioButton_Sewer;
-    case ExplanationType::Water:
-        return ui_->RadioButton_Water;
-    case ExplanationType::Other:
-        break;
-    }
-    return ui_->RadioButton_Other;
-}
-
-void TPayment_Change::pickType(ExplanationType type) {
-    // Picking the type already chosen changes nothing, so a long note read back stays whole.
-    if (type == type_)
-        return;
-    const ExplanationSelection selection =
-        SelectExplanationType(type, textOf(ui_->Edit_Explanation_Note));
-    chooseType(type);
-    setTextUncut(ui_->Edit_Explanation_Note, toQString(selection.note));
-    ui_->Label_Explanation->setText(toQString(selection.explanation));
+    fields_->noteExit();
 }
 
 void TPayment_Change::RadioButton_GarbageClick() {
-    pickType(ExplanationType::Garbage);
+    fields_->pickType(ExplanationType::Garbage);
 }
 
 void TPayment_Change::RadioButton_SewerClick() {
-    pickType(ExplanationType::Sewer);
+    fields_->pickType(ExplanationType::Sewer);
 }
 
 void TPayment_Change::RadioButton_WaterClick() {
-    pickType(ExplanationType::Water);
+    fields_->pickType(ExplanationType::Water);
 }
 
 void TPayment_Change::RadioButton_OtherClick() {
-    pickType(ExplanationType::Other);
+    fields_->pickType(ExplanationType::Other);
 }
 
 std::string TPayment_Change::decimalSeparator() const {
-    return separatorsOf(locale()).decimal;
+    return fields_->decimalSeparator();
 }
 
 ChargeEntry TPayment_Change::entry() const {
@@ -216,11 +164,7 @@ ChargeEntry TPayment_Change::entry() const {
     e.collectionDistrict = textOf(u.Edit_Collection_District);
     e.jurisdiction = textOf(u.Edit_Jurisdiction);
     e.folioNumber = textOf(u.Edit_Folio_Number);
-    e.name = textOf(u.Edit_Name);
-    e.amount = textOf(u.Edit_Payment_Amount);
-    e.type = type_;
-    e.note = textOf(u.Edit_Explanation_Note);
-    e.explanation = textOf(u.Label_Explanation);
+    fields_->fillEntry(e);
     return e;
 }
 
@@ -233,12 +177,8 @@ bool TPayment_Change::runCheck() {
     const ChangeEntryVerdict v =
         CheckChangeEntry(entry(), *opening_, document_.charges(), decimalSeparator());
     matchCount_ = v.matchCount;
-    colours::setBackground(u.Edit_Name, colourOf(v.name));
-    colours::setBackground(u.Edit_Payment_Amount, colourOf(v.amount));
-    if (v.note)
-        colours::setBackground(u.Edit_Explanation_Note, colourOf(*v.note));
-    u.Label_Payment_Note->setVisible(v.amountInvalidShown);
-    u.Label_Must_Enter_Explanation->setVisible(v.mustEnterExplanationShown);
+    fields_->showVerdict(v.name, v.amount, v.note, v.amountInvalidShown,
+                         v.mustEnterExplanationShown);
     if (v.duplicateShown)
         u.Label_Folio_Number_Duplicate->setVisible(*v.duplicateShown);
     u.Label_Folio_Number_Duplicate2->setVisible(v.duplicate2Shown);

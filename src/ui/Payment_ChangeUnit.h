@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-class QRadioButton;
 class QShowEvent;
 class QTimer;
 
@@ -15,12 +14,13 @@ class TPayment_Change;
 
 namespace drovan {
 class CollectionDocument;
-enum class ExplanationType;
 struct ChargeEntry;
 struct ChangeOpening;
 } // namespace drovan
 
 namespace drovan::ui {
+
+class ChargeEntryFields;
 
 // The Change dialog: edits the name, amount, type and note of the table's current charge. The
 // jurisdiction and folio number are shown, not edited; the collection district is shown for
@@ -54,9 +54,6 @@ protected:
 
 private:
     void connectHandlers();
-    void chooseType(ExplanationType type);
-    QRadioButton *radioOf(ExplanationType type) const;
-    void pickType(ExplanationType type);
     std::string decimalSeparator() const;
     ChargeEntry entry() const;
     // One run of the entry check, applied to the controls; the verdict's ready flag.
@@ -64,8 +61,9 @@ private:
 
     CollectionDocument &document_;
     std::unique_ptr<Ui::TPayment_Change> ui_;
+    // The name, amount, type and note, as both charge dialogs show them.
+    std::unique_ptr<ChargeEntryFields> fields_;
     QTimer *Timer_Payment_Change = nullptr;
-    ExplanationType type_{};
     // The charge as it was at opening; empty when the table had no current row.
     std::unique_ptr<ChangeOpening> opening_;
     // The match count of the latest check run.

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drovan {
 
@@ -40,6 +41,18 @@ inline std::string fixture(std::string_view name) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << "missing fixture " << path;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file's lines, each without its CR LF; a last line without one counts too.
+inline std::vector<std::string> crlfLines(const std::string &text) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = text.find("\r\n", begin);
+        lines.push_back(text.substr(begin, end - begin));
+        begin = end == std::string::npos ? text.size() : end + 2;
+    }
+    return lines;
 }
 
 inline CollectionHeader headerOf(DistrictKind kind, std::string code, std::string name,

@@ -58,17 +58,6 @@ struct AmountCase {
     const char *total;
 };
 
-std::vector<std::string> linesOf(const std::string &text) {
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        const std::size_t end = text.find("\r\n", begin);
-        lines.push_back(text.substr(begin, end - begin));
-        begin = end + 2;
-    }
-    return lines;
-}
-
 TEST(ChargeFileWriterTest, WritesAmountsWithTwoDecimalsAndTheExactTotal) {
     const AmountCase cases[] = {
         {"whole amount", {"7"}, {"7.00"}, "7.00"},
@@ -97,7 +86,7 @@ TEST(ChargeFileWriterTest, WritesAmountsWithTwoDecimalsAndTheExactTotal) {
         ChargeTable table;
         for (const char *amount : c.amounts)
             table.append(chargeOf("701", "12345.678", "SMITH", amount, "GARBAGE", "", "Garbage"));
-        const std::vector<std::string> lines = linesOf(chargeFileText(CollectionHeader{}, table));
+        const std::vector<std::string> lines = crlfLines(chargeFileText(CollectionHeader{}, table));
         ASSERT_EQ(lines.size(), c.amounts.size() + 10);
         for (std::size_t i = 0; i < c.written.size(); ++i)
             EXPECT_EQ(lines[6 + i],
@@ -111,7 +100,7 @@ TEST(ChargeFileWriterTest, WritesAmountsWithTwoDecimalsAndTheExactTotal) {
 TEST(ChargeFileWriterTest, WritesValuesExactlyAsHeld) {
     ChargeTable table;
     table.append(chargeOf("701", "", "C\xC9LINE O'NEIL", "1", "", "", "Other"));
-    const std::vector<std::string> lines = linesOf(
+    const std::vector<std::string> lines = crlfLines(
         chargeFileText(headerOf(DistrictKind::RegionalDistrict, " 07 ", "NAME  ", "20 11"), table));
     ASSERT_EQ(lines.size(), 11U);
     EXPECT_EQ(lines[2], "\" Regional District Code =  07 ");
@@ -127,7 +116,7 @@ TEST(ChargeFileWriterTest, WritesAnEmptyJurisdictionFolioOrNameAsABlank) {
     table.append(chargeOf("", "", "", "1", "", "", "Other"));
     table.append(chargeOf("", "12345.678", "SMITH", "2", "WATER", "", "Water"));
     table.append(chargeOf("701", "12345.678", "SMITH", "3", "", "", "Other"));
-    const std::vector<std::string> lines = linesOf(chargeFileText(CollectionHeader{}, table));
+    const std::vector<std::string> lines = crlfLines(chargeFileText(CollectionHeader{}, table));
     ASSERT_EQ(lines.size(), 13U);
     EXPECT_EQ(lines[6], " \" \", , ,1.00,");
     EXPECT_EQ(lines[7], " \" \",12345.678,SMITH,2.00,WATER");
@@ -139,7 +128,7 @@ TEST(ChargeFileWriterTest, HandsEveryLineToTheCallbackWithoutItsLineEnd) {
     const std::string text =
         chargeFileText(headerOf(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN", "2011"),
                        twoCharges(), [&](std::string_view line) { seen.emplace_back(line); });
-    EXPECT_EQ(seen, linesOf(text));
+    EXPECT_EQ(seen, crlfLines(text));
     std::string joined;
     for (const auto &line : seen)
         joined += line + "\r\n";

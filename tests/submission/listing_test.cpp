@@ -13,17 +13,6 @@ using namespace drovan::testing;
 
 namespace {
 
-std::vector<std::string> fileLines(const std::string &text) {
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        const std::size_t end = text.find("\r\n", begin);
-        lines.push_back(text.substr(begin, end - begin));
-        begin = end + 2;
-    }
-    return lines;
-}
-
 ChargeTable twoCharges() {
     ChargeTable table;
     table.append(chargeOf("723", "12345.678", "SMITH JOHN", "120", "BLUE BIN GARBAGE", "BLUE BIN",
@@ -51,7 +40,7 @@ TEST(ListingTest, DiffersFromTheSavedFileOnlyInTheCountLine) {
             c.header, twoCharges(), [&listing](std::string_view line) { listing(line); });
         ASSERT_EQ(written, fixture(c.fixture));
 
-        const std::vector<std::string> file = fileLines(fixture(c.fixture));
+        const std::vector<std::string> file = crlfLines(fixture(c.fixture));
         ASSERT_EQ(listing.lines().size(), file.size());
         ASSERT_EQ(file.size(), 12u);
         for (std::size_t i = 0; i < file.size(); ++i) {

@@ -1,3 +1,4 @@
+#include "RecordingMailTransport.h"
 #include "submission/MSEmail.h"
 
 #include <gtest/gtest.h>
@@ -6,24 +7,12 @@
 #include <vector>
 
 using namespace drovan;
+using drovan::test::RecordingMailTransport;
 
 namespace {
 
-class RecordingTransport final : public MailTransport {
-public:
-    std::int32_t result = kMailSuccess;
-    std::vector<MailMessage> sent;
-    std::vector<std::uintptr_t> parents;
-
-    std::int32_t send(const MailMessage &message, std::uintptr_t parentWindow) override {
-        sent.push_back(message);
-        parents.push_back(parentWindow);
-        return result;
-    }
-};
-
 TEST(MSEmailTest, CreateStartsEmpty) {
-    RecordingTransport transport;
+    RecordingMailTransport transport;
     const auto email = TMSEmail::Create(transport);
     EXPECT_TRUE(email->Recipient.empty());
     EXPECT_EQ(email->Subject, "");
@@ -33,7 +22,7 @@ TEST(MSEmailTest, CreateStartsEmpty) {
 }
 
 TEST(MSEmailTest, SendsWhatWasGatheredAndKeepsTheCode) {
-    RecordingTransport transport;
+    RecordingMailTransport transport;
     transport.result = 3;
     TMSEmail email(transport);
     email.Recipient = {"a@example.org", "b@example.org"};
@@ -53,7 +42,7 @@ TEST(MSEmailTest, SendsWhatWasGatheredAndKeepsTheCode) {
 }
 
 TEST(MSEmailTest, ClearEmptiesEverythingButTheLastCode) {
-    RecordingTransport transport;
+    RecordingMailTransport transport;
     transport.result = 2;
     TMSEmail email(transport);
     email.Recipient = {"a@example.org"};
@@ -70,7 +59,7 @@ TEST(MSEmailTest, ClearEmptiesEverythingButTheLastCode) {
 }
 
 TEST(MSEmailTest, MoreRecipientsThanTheTableHoldsAreRefusedUnsent) {
-    RecordingTransport transport;
+    RecordingMailTransport transport;
     TMSEmail email(transport);
     email.Recipient.assign(TMSEmail::kMaxRecipients, "a@example.org");
     EXPECT_EQ(email.SendEMail(0), 0u);
@@ -83,7 +72,7 @@ TEST(MSEmailTest, MoreRecipientsThanTheTableHoldsAreRefusedUnsent) {
 }
 
 TEST(MSEmailTest, EachSenderSendsItsOwnMessage) {
-    RecordingTransport transport;
+    RecordingMailTransport transport;
     for (const char *subject : {"first", "second"}) {
         const auto email = TMSEmail::Create(transport);
         email->Clear();

@@ -274,7 +274,8 @@ private Q_SLOTS:
     void amountsShowInTheCurrencyFormatInEveryGrid() {
         openDocument();
         addCharges();
-        QCOMPARE(cell(*grid("cxGrid_Payments")->model(), 1, ChargeTableModel::Payment_Amount),
+        QCOMPARE(cell(*grid("cxGrid_Payments")->model(), 1,
+                      ChargeTableModel::column(ChargeColumn::Payment_Amount)),
                  QStringLiteral("$1,234.50"));
         find<QRadioButton>("RadioButton_Button")->click();
         QCOMPARE(cell(*grid("cxGrid_Summary_Button")->model(), 0, TypeSummaryModel::Payment_Amount),
@@ -300,23 +301,23 @@ private Q_SLOTS:
         };
         const int red = static_cast<int>(CellState::Red);
         const int normal = static_cast<int>(CellState::Normal);
-        QCOMPARE(stateOf(0, ChargeTableModel::Jurisdiction), red);
-        QCOMPARE(stateOf(0, ChargeTableModel::Folio_Number), red);
-        QCOMPARE(stateOf(0, ChargeTableModel::Name), normal);
-        QCOMPARE(stateOf(0, ChargeTableModel::Payment_Amount), red);
-        QCOMPARE(stateOf(0, ChargeTableModel::Explanation_Note), normal);
-        QCOMPARE(stateOf(1, ChargeTableModel::Jurisdiction), normal);
+        QCOMPARE(stateOf(0, ChargeTableModel::column(ChargeColumn::Jurisdiction)), red);
+        QCOMPARE(stateOf(0, ChargeTableModel::column(ChargeColumn::Folio_Number)), red);
+        QCOMPARE(stateOf(0, ChargeTableModel::column(ChargeColumn::Name)), normal);
+        QCOMPARE(stateOf(0, ChargeTableModel::column(ChargeColumn::Payment_Amount)), red);
+        QCOMPARE(stateOf(0, ChargeTableModel::column(ChargeColumn::Explanation_Note)), normal);
+        QCOMPARE(stateOf(1, ChargeTableModel::column(ChargeColumn::Jurisdiction)), normal);
 
         // The handler chooses the background only.
         auto *delegate = qobject_cast<ChargeGridDelegate *>(main->itemDelegate());
         QVERIFY(delegate != nullptr);
         QStyleOptionViewItem option;
         delegate->cxGrid_PaymentsDBTableView1CustomDrawCell(
-            option, model->index(0, ChargeTableModel::Jurisdiction));
+            option, model->index(0, ChargeTableModel::column(ChargeColumn::Jurisdiction)));
         QCOMPARE(option.backgroundBrush.color(), QColor(255, 0, 0));
         QStyleOptionViewItem plain;
         delegate->cxGrid_PaymentsDBTableView1CustomDrawCell(
-            plain, model->index(0, ChargeTableModel::Name));
+            plain, model->index(0, ChargeTableModel::column(ChargeColumn::Name)));
         QCOMPARE(plain.backgroundBrush.style(), Qt::NoBrush);
 
         // And the grid paints with it: a corner of each cell of the unselected row, away from
@@ -327,11 +328,15 @@ private Q_SLOTS:
             const QRect rect = main->visualRect(model->index(row, column));
             return image.pixelColor(rect.left() + 2, rect.top() + 2);
         };
-        QCOMPARE(corner(0, ChargeTableModel::Jurisdiction), QColor(255, 0, 0));
-        QCOMPARE(corner(0, ChargeTableModel::Folio_Number), QColor(255, 0, 0));
-        QCOMPARE(corner(0, ChargeTableModel::Payment_Amount), QColor(255, 0, 0));
-        QCOMPARE(corner(0, ChargeTableModel::Name), QColor(255, 255, 255));
-        QCOMPARE(corner(0, ChargeTableModel::Explanation_Note), QColor(255, 255, 255));
+        QCOMPARE(corner(0, ChargeTableModel::column(ChargeColumn::Jurisdiction)),
+                 QColor(255, 0, 0));
+        QCOMPARE(corner(0, ChargeTableModel::column(ChargeColumn::Folio_Number)),
+                 QColor(255, 0, 0));
+        QCOMPARE(corner(0, ChargeTableModel::column(ChargeColumn::Payment_Amount)),
+                 QColor(255, 0, 0));
+        QCOMPARE(corner(0, ChargeTableModel::column(ChargeColumn::Name)), QColor(255, 255, 255));
+        QCOMPARE(corner(0, ChargeTableModel::column(ChargeColumn::Explanation_Note)),
+                 QColor(255, 255, 255));
     }
 
     void threeModelsPassTheModelTester() {

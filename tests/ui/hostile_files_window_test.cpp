@@ -1,4 +1,5 @@
 #include "ElidedLabel.h"
+#include "FileBytes.h"
 #include "RegionalUtilityPayments.h"
 #include "UiFixture.h"
 
@@ -14,21 +15,6 @@
 using namespace drovan;
 using namespace drovan::ui;
 using namespace drovan::ui::test;
-
-namespace {
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-} // namespace
 
 // What a corrupt or hostile file does to the main window.
 class HostileFilesWindowTest : public QObject {

@@ -312,9 +312,10 @@ private Q_SLOTS:
         QCOMPARE(model->columnCount(), captions.size());
         for (int c = 0; c < captions.size(); ++c)
             QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), captions[c]);
-        QCOMPARE(model->index(0, ChargeTableModel::Folio_Number).data().toString(),
-                 QStringLiteral("12345.678"));
-        QCOMPARE(model->index(0, ChargeTableModel::Payment_Amount)
+        QCOMPARE(
+            model->index(0, ChargeTableModel::column(ChargeColumn::Folio_Number)).data().toString(),
+            QStringLiteral("12345.678"));
+        QCOMPARE(model->index(0, ChargeTableModel::column(ChargeColumn::Payment_Amount))
                      .data(ChargeTableModel::RawValueRole)
                      .toString(),
                  QStringLiteral("1234.5"));
@@ -533,8 +534,9 @@ private Q_SLOTS:
         doc.changeCurrentCharge(charge("2.500", "7"));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].toModelIndex().row(), 1);
-        QCOMPARE(model->index(1, ChargeTableModel::Folio_Number).data().toString(),
-                 QStringLiteral("2.500"));
+        QCOMPARE(
+            model->index(1, ChargeTableModel::column(ChargeColumn::Folio_Number)).data().toString(),
+            QStringLiteral("2.500"));
         QCOMPARE(grid->currentIndex().row(), 1);
 
         fx->prompts.answers = {true};
@@ -543,15 +545,16 @@ private Q_SLOTS:
         QCOMPARE(removed[0][1].toInt(), 1);
         // The row that followed is current and selected.
         QCOMPARE(grid->currentIndex().row(), 1);
-        QCOMPARE(model->index(1, ChargeTableModel::Folio_Number).data().toString(),
-                 QStringLiteral("3.000"));
+        QCOMPARE(
+            model->index(1, ChargeTableModel::column(ChargeColumn::Folio_Number)).data().toString(),
+            QStringLiteral("3.000"));
         QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(grid->selectionModel()->selectedRows()[0].row(), 1);
         QCOMPARE(resets.size(), 0);
         QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("4.00"));
 
         // Every cell is in its normal state.
-        QCOMPARE(model->index(0, ChargeTableModel::Payment_Amount)
+        QCOMPARE(model->index(0, ChargeTableModel::column(ChargeColumn::Payment_Amount))
                      .data(ChargeTableModel::CellStateRole)
                      .toInt(),
                  static_cast<int>(ChargeTableModel::CellState::Normal));
@@ -587,7 +590,9 @@ private Q_SLOTS:
         QCOMPARE(grid->verticalScrollBar()->value(), scrolled);
         QCOMPARE(grid->rowAt(0), top);
         QCOMPARE(grid->currentIndex().row(), 50000);
-        QCOMPARE(model->index(50000, ChargeTableModel::Folio_Number).data().toString(),
+        QCOMPARE(model->index(50000, ChargeTableModel::column(ChargeColumn::Folio_Number))
+                     .data()
+                     .toString(),
                  QStringLiteral("50001"));
         QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(grid->selectionModel()->selectedRows()[0].row(), 50000);
@@ -650,7 +655,8 @@ private Q_SLOTS:
         opener.onOpen = [&] {
             rowWhenOpened = static_cast<int>(alone.document().charges().currentRow().value_or(99));
         };
-        const QRect cell = grid->visualRect(grid->model()->index(1, ChargeTableModel::Name));
+        const QRect cell =
+            grid->visualRect(grid->model()->index(1, ChargeTableModel::column(ChargeColumn::Name)));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(opener.opened, QStringList{QStringLiteral("change")});

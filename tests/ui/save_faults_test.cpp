@@ -1,4 +1,5 @@
 #include "ChargeFileIO.h"
+#include "FileBytes.h"
 #include "RegionalUtilityPayments.h"
 #include "UiFixture.h"
 #include "chargefile/ChargeFileWriter.h"
@@ -13,11 +14,6 @@ using namespace drovan::ui;
 using namespace drovan::ui::test;
 
 namespace {
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 const QByteArray kOldFile = "\"-------------------------------------------------\r\n"
                             "the previous charge file\r\n";

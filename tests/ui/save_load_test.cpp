@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "RegionalUtilityPayments.h"
 #include "UiFixture.h"
 #include "chargefile/ChargeFileWriter.h"
@@ -26,17 +27,6 @@ using namespace drovan::ui::test;
 namespace {
 
 const QString kDataFolder = QStringLiteral(DROVAN_TEST_DATA);
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "RegionalUtilityPayments.h"
 #include "SubmitPaymentsUnit.h"
 #include "TextCodec.h"
@@ -26,11 +27,6 @@ const QString kMailbox = QString::fromUtf8(build::kSubmissionMailbox);
 const QString kCancelled = QStringLiteral("Save CANCELLED! Work is NOT saved!");
 const QString kSaved = QStringLiteral("Charges are Saved!");
 const QString kSaveFailed = QStringLiteral("ERROR in Saving the file.");
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 QStringList fileLines(const QByteArray &bytes) {
     QStringList lines = toQString(bytes.toStdString()).split(QStringLiteral("\r\n"));

@@ -27,7 +27,7 @@ struct UiFixture {
     QtSettingsStore settings{folder.filePath(QStringLiteral("settings.ini"))};
     ScriptedPrompts prompts;
     FixedClock clock{Date{2011, 6, 15}};
-    RecordingMailTransport mail;
+    drovan::test::RecordingMailTransport mail;
     std::unique_ptr<FormSet> forms;
 
     void create() { forms = std::make_unique<FormSet>(Services{settings, prompts, clock}, mail); }

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace drovan::ui::test {
+namespace drovan::test {
 
-// Keeps every message handed to it and answers with a code the test sets, so that no window
-// test reaches the real mail system.
+// Keeps every message handed to it and answers with a code the test sets, so that no test
+// reaches the real mail system. Plain C++: the core tests and the window tests both use it.
 class RecordingMailTransport final : public MailTransport {
 public:
     std::int32_t result = kMailSuccess;
@@ -22,4 +22,4 @@ public:
     }
 };
 
-} // namespace drovan::ui::test
+} // namespace drovan::test
