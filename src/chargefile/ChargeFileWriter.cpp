@@ -4,6 +4,7 @@
 #include "chargefile/ChargeFileFormat.h"
 #include "document/Currency.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -33,6 +34,20 @@ constexpr std::string_view kEmptyJurisdiction = " \" \"";
 
 std::string_view orWhenEmpty(std::string_view text, std::string_view empty) {
     return text.empty() ? empty : text;
+}
+
+// The reader drops double quotes and, between an opening one and its closing one, the commas that
+// separate the fields: a field with an odd number of them (a name typed as O"BRIEN) would take
+// the rest of its line with it and the row would not load again. Such a field is written without
+// its quotes, as the reader would have shown it; a field with pairs of them is written as it is.
+char *copyDataField(char *at, std::string_view text) {
+    if (std::count(text.begin(), text.end(), '"') % 2 == 0)
+        return copyField(at, text);
+    for (const char c : text) {
+        if (c != '"')
+            *at++ = c;
+    }
+    return at;
 }
 
 // Lines are built straight into the chunk; the callback sees each one there before its line end.
@@ -106,15 +121,22 @@ bool writeLines(LineWriter &out, const CollectionHeader &header, const ChargeTab
         out.begin();
         char *at = out.room(jurisdiction.size() + folio.size() + name.size() + explanation.size() +
                             kMaxFixed2Length + 4);
-        at = copyField(at, jurisdiction);
-        *at++ = kFieldSeparator;
-        at = copyField(at, folio);
-        *at++ = kFieldSeparator;
-        at = copyField(at, name);
-        *at++ = kFieldSeparator;
-        at = writeFixed2(at, amount);
-        *at++ = kFieldSeparator;
-        at = copyField(at, explanation);
+        char *const start = at;
+        const auto writeRow = [&](auto copy) {
+            at = copy(start, jurisdiction);
+            *at++ = kFieldSeparator;
+            at = copy(at, folio);
+            *at++ = kFieldSeparator;
+            at = copy(at, name);
+            *at++ = kFieldSeparator;
+            at = writeFixed2(at, amount);
+            *at++ = kFieldSeparator;
+            at = copy(at, explanation);
+        };
+        writeRow([](char *to, std::string_view text) { return copyField(to, text); });
+        // Nearly no row holds a double quote: one look at the written line keeps that case cheap.
+        if (std::memchr(start, '"', static_cast<std::size_t>(at - start)) != nullptr)
+            writeRow([](char *to, std::string_view text) { return copyDataField(to, text); });
         out.grow(at);
         if (!out.end())
             return false;

@@ -122,6 +122,27 @@ TEST(ChargeFileReaderTest, UnmaskedAndEmptyFoliosSurviveAReload) {
     EXPECT_EQ(masked.charges.folioNumber(0), "45678.000");
 }
 
+// A typed double quote must not cost a row: with an odd number of them the writer leaves the
+// field's quotes out (the reader would drop them anyway); pairs are written as they stand.
+TEST(ChargeFileReaderTest, RowsWithDoubleQuotesSurviveASaveAndReload) {
+    const std::vector<ChargeRecord> typed = {
+        chargeOf("701", "12345.678", "O\"BRIEN", "1", "BIN GARBAGE", "BIN", "Garbage"),
+        chargeOf("701", "12345.679", "DOE \"JJ\"", "2", "LID\" GARBAGE", "LID\"", "Garbage"),
+        chargeOf("701", "12345.680", "SMITH", "3", "SEWER", "", "Sewer"),
+    };
+    const std::string text = chargeFileText(kCentralOkanaganHeader(), tableOf(typed));
+    EXPECT_NE(text.find("701,12345.678,OBRIEN,1.00,BIN GARBAGE\r\n"), std::string::npos);
+    EXPECT_NE(text.find("701,12345.679,DOE \"JJ\",2.00,LID GARBAGE\r\n"), std::string::npos);
+    const ChargeFileLoad loaded = load(text);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.messages, std::vector<std::string>{});
+    ASSERT_EQ(loaded.charges.rowCount(), 3u);
+    EXPECT_EQ(loaded.charges.name(0), "OBRIEN");
+    EXPECT_EQ(loaded.charges.name(1), "DOE JJ");
+    EXPECT_EQ(loaded.charges.explanation(1), "LID GARBAGE");
+    EXPECT_EQ(loaded.charges.name(2), "SMITH");
+}
+
 // A field of blanks loads as an empty field (painted red so that the user fixes it); saving must
 // not turn it into a line the next load refuses.
 TEST(ChargeFileReaderTest, RowsWithABlankFieldSurviveASaveAndReload) {
