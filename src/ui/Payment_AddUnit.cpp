@@ -348,21 +348,23 @@ void TPayment_Add::Button_Payment_AddClick() {
     u.Button_Payment_Add->setEnabled(false);
 
     const ChargeEntry e = entry();
-    const auto write = [this](std::string_view key, std::string_view value) {
-        services_.settings.write(kSettingsSection, key, value);
-    };
     const auto flag = [](bool on) {
         return on ? Yes : No;
     };
-    write(Jurisdiction_Filter_By_CD, flag(u.RadioButton_Jurisdiction_Filter_By_CD->isChecked()));
-    write(PrepopulateCollectionDistrict,
-          flag(u.CheckBox_Collection_District_Prepopulate->isChecked()));
-    write(CollectionDistrict, e.collectionDistrict);
-    write(PrepopulateJurisdiction, flag(u.CheckBox_Jurisdiction_Prepopulate->isChecked()));
-    write(Jurisdiction, trimView(e.jurisdiction));
-    write(PrepopulateExplanation, flag(u.CheckBox_Explanation->isChecked()));
-    write(settings::ExplanationType, storedNameOf(e.type));
-    write(ExplanationNote, e.note);
+    const std::string jurisdiction(trimView(e.jurisdiction));
+    // The next opening's preferences, written together. A store that refuses them costs the user
+    // only the pre-filling, so the charge is added all the same and entry stays free of messages.
+    (void)services_.settings.writeAll(
+        kSettingsSection,
+        {{Jurisdiction_Filter_By_CD, flag(u.RadioButton_Jurisdiction_Filter_By_CD->isChecked())},
+         {PrepopulateCollectionDistrict,
+          flag(u.CheckBox_Collection_District_Prepopulate->isChecked())},
+         {CollectionDistrict, e.collectionDistrict},
+         {PrepopulateJurisdiction, flag(u.CheckBox_Jurisdiction_Prepopulate->isChecked())},
+         {Jurisdiction, jurisdiction},
+         {PrepopulateExplanation, flag(u.CheckBox_Explanation->isChecked())},
+         {settings::ExplanationType, storedNameOf(e.type)},
+         {ExplanationNote, e.note}});
 
     document_.appendCharge(ChargeRecord{std::string(leftChars(e.jurisdiction, 3)), e.folioNumber,
                                         e.name, AmountOfEntry(e.amount, decimalSeparator()),
