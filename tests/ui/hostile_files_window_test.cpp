@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
-#include <QTimer>
 #include <QtTest>
 
 #include <string>
@@ -87,34 +86,6 @@ private Q_SLOTS:
         window->Button_SaveClick();
         QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("Charges are Saved!")});
         QCOMPARE(readAll(copy), readAll(path));
-    }
-
-    // The window takes no user input during a long load but lets its progress bar paint; a close
-    // request that arrives meanwhile (from the window system) must not close the window under
-    // the load.
-    void aCloseRequestDuringALoadIsIgnoredUntilItEnds() {
-        const QString path = fx->folder.filePath(QStringLiteral("big.txt"));
-        QByteArray bytes;
-        for (int i = 0; i < 20000; ++i)
-            bytes += "723,12345.678,SMITH JOHN,120.00,BLUE BIN GARBAGE\r\n";
-        writeAll(path, bytes);
-        window->loadProgressDelayMs = 0;
-        int closeRequests = 0;
-        bool closedDuringLoad = false;
-        QTimer::singleShot(0, window, [&] {
-            ++closeRequests;
-            closedDuringLoad = window->close();
-        });
-        fx->prompts.fileChoices = {path};
-        window->Button_Welcome_LoadClick();
-        QCOMPARE(closeRequests, 1); // it did arrive during the load
-        QVERIFY(!closedDuringLoad);
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->document().charges().rowCount(), 20000u);
-        QVERIFY(control<QGroupBox>(window, "GroupBox_Welcome")->isHidden());
-
-        // Once the load has ended, closing works as before.
-        QVERIFY(window->close());
     }
 };
 

@@ -298,6 +298,7 @@ private Q_SLOTS:
         QVERIFY(fx->prompts.questions.isEmpty());
         QCOMPARE(window->document().charges().rowCount(), 5000u);
         QVERIFY(!hidden("cxGrid_Payments"));
+        QVERIFY(hidden("GroupBox_Welcome"));
         // Once the load has ended a close behaves as usual.
         QVERIFY(window->close());
     }
