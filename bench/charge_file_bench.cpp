@@ -9,12 +9,12 @@
 #include "entry/Explanation.h"
 #include "reference/Folio.h"
 
-#include "Platform.h"
-#include "Prompts.h"
-#include "QtSettingsStore.h"
-#include "RegionalUtilityPayments.h"
-#include "Services.h"
-#include "WindowOpener.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/Services.h"
+#include "windows/RegionalUtilityPayments.h"
+#include "windows/WindowOpener.h"
 
 #include <QAction>
 #include <QApplication>

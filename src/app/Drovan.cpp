@@ -1,9 +1,9 @@
-#include "FormSet.h"
-#include "Platform.h"
-#include "Prompts.h"
-#include "QtSettingsStore.h"
-#include "RegionalUtilityPayments.h"
-#include "SystemMailTransport.h"
+#include "mail/SystemMailTransport.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
+#include "platform/QtSettingsStore.h"
+#include "windows/FormSet.h"
+#include "windows/RegionalUtilityPayments.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "FormSet.h"
-#include "Platform.h"
-#include "QtSettingsStore.h"
 #include "RecordingMailTransport.h"
 #include "ScriptedPrompts.h"
+#include "platform/Platform.h"
+#include "platform/QtSettingsStore.h"
+#include "windows/FormSet.h"
 
 #include <QAbstractButton>
 #include <QAction>

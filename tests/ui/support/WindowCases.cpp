@@ -1,17 +1,17 @@
 #include "WindowCases.h"
 
-#include "AboutUnit.h"
-#include "HelpUnit.h"
-#include "Payment_AddUnit.h"
-#include "Payment_ChangeUnit.h"
-#include "RegionalDistrictMaintenanceUnit1.h"
-#include "RegionalUtilityPayments.h"
-#include "SubmitPaymentsUnit.h"
-#include "Tax_Year.h"
-#include "TextCodec.h"
 #include "WindowChecks.h"
 #include "document/CollectionDocument.h"
 #include "entry/SettingsStore.h"
+#include "platform/TextCodec.h"
+#include "windows/AboutUnit.h"
+#include "windows/HelpUnit.h"
+#include "windows/Payment_AddUnit.h"
+#include "windows/Payment_ChangeUnit.h"
+#include "windows/RegionalDistrictMaintenanceUnit1.h"
+#include "windows/RegionalUtilityPayments.h"
+#include "windows/SubmitPaymentsUnit.h"
+#include "windows/Tax_Year.h"
 
 #include <QLabel>
 #include <QLineEdit>

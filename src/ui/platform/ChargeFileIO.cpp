@@ -1,0 +1,208 @@
+#include "platform/ChargeFileIO.h"
+
+#include "chargefile/ChargeFileWriter.h"
+#include "document/CollectionDocument.h"
+#include "entry/DistrictMemory.h"
+#include "platform/Prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace drovan::ui {
+namespace {
+
+const FileFault *plantedFault = nullptr;
+
+// QSaveFile lets a short write pass on a full disk and would still commit a truncated file, so
+// every count is compared with what was meant.
+class SaveFileSink final : public ByteSink {
+public:
+    SaveFileSink(QSaveFile &file, std::optional<std::uint64_t> failsAfter)
+        : file_(file), failsAfter_(failsAfter) {}
+    bool write(std::string_view bytes) override {
+        auto size = static_cast<qint64>(bytes.size());
+        bool shortened = false;
+        if (failsAfter_) {
+            const std::uint64_t room = *failsAfter_ - std::min(*failsAfter_, written_);
+            shortened = room < bytes.size();
+            size = std::min(size, static_cast<qint64>(room));
+        }
+        const qint64 count = file_.write(bytes.data(), size);
+        if (count > 0)
+            written_ += static_cast<std::uint64_t>(count);
+        return !shortened && count == size;
+    }
+
+private:
+    QSaveFile &file_;
+    std::optional<std::uint64_t> failsAfter_;
+    std::uint64_t written_ = 0;
+};
+
+const QString kSaveCancelled = QStringLiteral("Save CANCELLED! Work is NOT saved!");
+const QString kSaved = QStringLiteral("Charges are Saved!");
+const QString kSaveFailed = QStringLiteral("ERROR in Saving the file.");
+
+// An opened charge file, which the source owns.
+class OpenedFileSource final : public ByteSource {
+public:
+    OpenedFileSource(std::unique_ptr<QFile> file, std::optional<std::uint64_t> failsAfter)
+        : file_(std::move(file)), source_(*file_), failsAfter_(failsAfter) {}
+
+    std::optional<std::size_t> read(char *buffer, std::size_t size) override {
+        if (failsAfter_) {
+            if (handedOut_ >= *failsAfter_)
+                return std::nullopt;
+            size =
+                static_cast<std::size_t>(std::min<std::uint64_t>(size, *failsAfter_ - handedOut_));
+        }
+        const auto count = source_.read(buffer, size);
+        if (count)
+            handedOut_ += *count;
+        return count;
+    }
+    std::optional<std::uint64_t> sizeHint() const override { return source_.sizeHint(); }
+
+private:
+    std::unique_ptr<QFile> file_;
+    FileDeviceSource source_;
+    std::optional<std::uint64_t> failsAfter_;
+    std::uint64_t handedOut_ = 0;
+};
+
+std::unique_ptr<QFile> openRegularFile(const QString &path) {
+#ifdef Q_OS_UNIX
+    // Opening a named pipe for reading waits for a writer, and a device such as /dev/zero never
+    // ends: look before opening, open without waiting, and look again at what was opened, in
+    // case the path changed in between.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return nullptr;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
+#else
+    if (!QFileInfo(path).isFile())
+        return nullptr;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file;
+#endif
+}
+
+} // namespace
+
+std::optional<std::size_t> FileDeviceSource::read(char *buffer, std::size_t size) {
+    const qint64 count = file_.read(buffer, static_cast<qint64>(size));
+    if (count < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(count);
+}
+
+std::optional<std::uint64_t> FileDeviceSource::sizeHint() const {
+    const qint64 size = file_.size();
+    if (size < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(size);
+}
+
+std::unique_ptr<ByteSource> openChargeFile(const QString &path) {
+    std::unique_ptr<QFile> file = openRegularFile(path);
+    if (!file)
+        return nullptr;
+    return std::make_unique<OpenedFileSource>(
+        std::move(file), plantedFault ? plantedFault->readFailsAfter : std::nullopt);
+}
+
+bool saveChargeFile(const QString &path, const CollectionHeader &header, const ChargeTable &charges,
+                    const std::function<void(std::string_view)> &onLine) {
+    const FileFault fault = plantedFault ? *plantedFault : FileFault{};
+    QSaveFile file(path);
+    // Unbuffered: each write reaches the file system at once, so its count is the real one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    SaveFileSink sink(file, fault.writeFailsAfter);
+    if (!writeChargeFile(sink, header, charges, onLine) || !file.flush() ||
+        file.error() != QFileDevice::NoError || fault.replaceFails) {
+        // Removes the temporary file; the target was never touched.
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+WriteOutcome writeCollection(const QString &path, CollectionDocument &document,
+                             SettingsStore &settings,
+                             const std::function<void(std::string_view line)> &onLine) {
+    if (!saveChargeFile(path, document.header(), document.charges(), onLine))
+        return WriteOutcome::FileFailed;
+    document.setWorkingFile(filePathOf(path));
+    if (!rememberDistrict(settings, document.header()))
+        return WriteOutcome::SettingsFailed;
+    return WriteOutcome::Written;
+}
+
+SaveResult saveCollection(QWidget *parent, const Services &services, CollectionDocument &document,
+                          const std::function<void(std::string_view)> &onLine) {
+    FileDialogOptions options;
+    options.title = QStringLiteral("Save your Charge File");
+    options.directory = QDir::currentPath();
+    options.filters = {QStringLiteral("Text file (*.txt)")};
+    options.defaultSuffix = QStringLiteral("txt");
+    if (!document.isNew() && document.workingFile())
+        options.fileName = pathText(*document.workingFile());
+    const std::optional<QString> path = services.prompts.saveFileName(parent, options);
+    if (!path) {
+        services.prompts.message(parent, kSaveCancelled);
+        return {SaveOutcome::Cancelled, {}};
+    }
+    if (writeCollection(*path, document, services.settings, onLine) != WriteOutcome::Written) {
+        services.prompts.message(parent, kSaveFailed);
+        return {SaveOutcome::Failed, *path};
+    }
+    services.prompts.message(parent, kSaved);
+    document.markSaved();
+    return {SaveOutcome::Saved, *path};
+}
+
+FilePath filePathOf(const QString &path) {
+    return FilePath::fromUtf8(path.toStdString());
+}
+
+QString pathText(const FilePath &path) {
+    return QString::fromStdString(path.utf8());
+}
+
+PlantedFileFault::PlantedFileFault(const FileFault &fault) : fault_(fault) {
+    plantedFault = &fault_;
+}
+
+PlantedFileFault::~PlantedFileFault() {
+    plantedFault = nullptr;
+}
+
+} // namespace drovan::ui

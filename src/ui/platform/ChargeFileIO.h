@@ -1,0 +1,105 @@
+#pragma once
+
+#include "chargefile/ByteStream.h"
+#include "document/FilePath.h"
+
+#include <QString>
+
+#include "platform/Services.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class QFileDevice;
+class QWidget;
+
+namespace drovan {
+struct CollectionHeader;
+class ChargeTable;
+class CollectionDocument;
+class SettingsStore;
+} // namespace drovan
+
+namespace drovan::ui {
+
+// Reads a QFile (or any file device) for the charge file reader.
+class FileDeviceSource final : public ByteSource {
+public:
+    explicit FileDeviceSource(QFileDevice &file) : file_(file) {}
+    std::optional<std::size_t> read(char *buffer, std::size_t size) override;
+    std::optional<std::uint64_t> sizeHint() const override;
+
+private:
+    QFileDevice &file_;
+};
+
+// Opens a charge file for the reader. Only a regular file is read: a named pipe, a socket, a
+// device or a folder is refused before anything could wait on it or read from it without end,
+// and the open itself never waits. Null when refused or when the file cannot be opened.
+std::unique_ptr<ByteSource> openChargeFile(const QString &path);
+
+// Writes the charge file next to the target and replaces the target only when every byte was
+// written and flushed; on any failure the previous file stays as it was and no temporary file is
+// left.
+bool saveChargeFile(const QString &path, const CollectionHeader &header, const ChargeTable &charges,
+                    const std::function<void(std::string_view)> &onLine = {});
+
+// The step that writes: the charge file atomically (see saveChargeFile, whose onLine it passes
+// on), then the working file and the remembered district. Asks nothing and shows nothing.
+enum class WriteOutcome {
+    // Written; the file is the working file and the district is remembered.
+    Written,
+    // Nothing was written: the earlier file and the document are as they were.
+    FileFailed,
+    // The file was written and is the working file, but the district could not be remembered.
+    SettingsFailed,
+};
+WriteOutcome writeCollection(const QString &path, CollectionDocument &document,
+                             SettingsStore &settings,
+                             const std::function<void(std::string_view line)> &onLine = {});
+
+enum class SaveOutcome { Cancelled, Failed, Saved };
+
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Cancelled;
+    QString path; // the chosen path; empty when cancelled
+};
+
+// The program's one save of the collection, run by the main window's Save and by the submission
+// wizard: asks for the path (the working file proposed unless the collection is new), writes it
+// with writeCollection, tells the user and marks the document saved. `onLine` sees every line as
+// it is written; after a failure it has seen only part of the file.
+SaveResult saveCollection(QWidget *parent, const Services &services, CollectionDocument &document,
+                          const std::function<void(std::string_view)> &onLine = {});
+
+// Paths between Qt and the core.
+FilePath filePathOf(const QString &path);
+QString pathText(const FilePath &path);
+
+// A fault that a test plants in the file work above, to see a load or a save fail at a chosen
+// point through the windows that call it.
+struct FileFault {
+    // Bytes a load hands to the reader before its next read fails.
+    std::optional<std::uint64_t> readFailsAfter;
+    // Bytes a save writes before its next write comes up short, as on a full disk.
+    std::optional<std::uint64_t> writeFailsAfter;
+    // The final replacement of the old file by the new one fails.
+    bool replaceFails = false;
+};
+
+// Plants a fault for as long as it lives; one at a time.
+class PlantedFileFault {
+public:
+    explicit PlantedFileFault(const FileFault &fault);
+    ~PlantedFileFault();
+    PlantedFileFault(const PlantedFileFault &) = delete;
+    PlantedFileFault &operator=(const PlantedFileFault &) = delete;
+
+private:
+    FileFault fault_;
+};
+
+} // namespace drovan::ui

@@ -1,0 +1,72 @@
+#include "windows/FormSet.h"
+
+#include "windows/AboutUnit.h"
+#include "windows/HelpUnit.h"
+#include "windows/Payment_AddUnit.h"
+#include "windows/Payment_ChangeUnit.h"
+#include "windows/RegionalDistrictMaintenanceUnit1.h"
+#include "windows/RegionalUtilityPayments.h"
+#include "windows/SubmitPaymentsUnit.h"
+#include "windows/Tax_Year.h"
+
+namespace drovan::ui {
+
+FormSet::FormSet(Services services, MailTransport &mail) {
+    regionalDistrictPayments_ = std::make_unique<TRegionalDistrictPayments>(services, *this);
+    // The main window owns the one document; the others work on it.
+    CollectionDocument &document = regionalDistrictPayments_->document();
+    regionalDistrictMaintenance_ = std::make_unique<TRegionalDistrictMaintenance>(document);
+    payment_Add_ = std::make_unique<TPayment_Add>(services, document);
+    form_Tax_Year_ = std::make_unique<TForm_Tax_Year>(document, services.clock);
+    payment_Change_ = std::make_unique<TPayment_Change>(document);
+    help_ = std::make_unique<THelp>();
+    aboutBox_ = std::make_unique<TAboutBox>();
+    submitPayments_ = std::make_unique<TSubmitPayments>(services, document, mail);
+}
+
+FormSet::~FormSet() = default;
+
+QList<QWidget *> FormSet::windows() const {
+    return {regionalDistrictPayments_.get(),
+            regionalDistrictMaintenance_.get(),
+            payment_Add_.get(),
+            form_Tax_Year_.get(),
+            payment_Change_.get(),
+            help_.get(),
+            aboutBox_.get(),
+            submitPayments_.get()};
+}
+
+} // namespace drovan::ui
+
+namespace drovan::ui {
+
+void FormSet::openDistrictDialog() {
+    regionalDistrictMaintenance_->exec();
+}
+
+void FormSet::openTaxYearDialog() {
+    form_Tax_Year_->exec();
+}
+
+void FormSet::openAddDialog() {
+    payment_Add_->exec();
+}
+
+void FormSet::openChangeDialog() {
+    payment_Change_->exec();
+}
+
+void FormSet::openSubmitWizard() {
+    submitPayments_->exec();
+}
+
+void FormSet::openHelp() {
+    help_->exec();
+}
+
+void FormSet::openAbout() {
+    aboutBox_->exec();
+}
+
+} // namespace drovan::ui

@@ -1,0 +1,588 @@
+#include "windows/RegionalUtilityPayments.h"
+
+#include "chargefile/ChargeFileReader.h"
+#include "document/ChargeViews.h"
+#include "entry/DistrictMemory.h"
+#include "entry/NewCollection.h"
+#include "entry/SettingsStore.h"
+#include "models/ChargeGridDelegate.h"
+#include "models/ChargeTableModel.h"
+#include "models/SummaryModels.h"
+#include "platform/ChargeFileIO.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
+#include "platform/TextCodec.h"
+#include "reference/CodeNameCheck.h"
+#include "ui_RegionalUtilityPayments.h"
+#include "widgets/Colours.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/RadioTabStop.h"
+#include "windows/WindowOpener.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+
+namespace drovan::ui {
+namespace {
+
+const QString kCloseQuestion =
+    QStringLiteral("You have unsaved changes that will be lost\n\nDo you wish to continue?");
+const QString kDeleteQuestion =
+    QStringLiteral("You are about to delete\n\nDo you wish to continue?");
+const QString kSettingsFailed = QStringLiteral("ERROR in Saving the settings.");
+const QString kDeleteAllQuestion =
+    QStringLiteral("You are about to delete ALL charges\n\nDo you wish to continue?");
+
+} // namespace
+
+TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOpener &opener,
+                                                     QWidget *parent)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::TRegionalDistrictPayments>()),
+      services_(services), opener_(opener) {
+    ui_->setupUi(this);
+    tabStopFollowsCheck(
+        {ui_->RadioButton_Payments, ui_->RadioButton_Button, ui_->RadioButton_Note});
+    setColours();
+
+    model_ = new ChargeTableModel(document_, this);
+    model_->setLocale(locale());
+    typeSummaryModel_ = new TypeSummaryModel(this);
+    typeSummaryModel_->setLocale(locale());
+    noteSummaryModel_ = new NoteSummaryModel(this);
+    noteSummaryModel_->setLocale(locale());
+    setUpGrid();
+    ProgressBar_Load = new QProgressBar(this);
+    ProgressBar_Load->setObjectName(QStringLiteral("ProgressBar_Load"));
+    ProgressBar_Load->setRange(0, 1000);
+    ProgressBar_Load->hide();
+    statusBar()->addPermanentWidget(ProgressBar_Load, 1);
+    statusBar()->hide();
+    const std::initializer_list<QWidget *> hiddenAtStart = {ui_->GroupBox_Status,
+                                                            ui_->GroupBox_Payments,
+                                                            ui_->cxGrid_Payments,
+                                                            ui_->cxGrid_Summary_Button,
+                                                            ui_->cxGrid_Summary_Note,
+                                                            ui_->Label_Status_PaymentFile2,
+                                                            ui_->Label_TotalPaymentAmount_Number,
+                                                            ui_->Label_Unsaved_Changes};
+    for (QWidget *hidden : hiddenAtStart)
+        hidden->hide();
+    connectHandlers();
+
+    document_.setListener([this](const DocumentChange &change) { onDocumentChanged(change); });
+    refreshHeader();
+    refreshFileState();
+    refreshTotal();
+    refreshUnsaved();
+    refreshCharges();
+
+    FormCreate();
+}
+
+void TRegionalDistrictPayments::setColours() {
+    colours::setBackground(this, colours::moneyGreen);
+    colours::setBackground(ui_->GroupBox_Welcome, colours::cream);
+    colours::setTextColour(ui_->Label_Welcome, colours::navy);
+    colours::setBackground(ui_->GroupBox_Status, colours::skyBlue);
+    for (QLabel *label :
+         {ui_->Label_Code, ui_->Label_Name, ui_->Label_Tax_Year, ui_->Label_TotalPaymentAmount})
+        colours::setTextColour(label, colours::navy);
+    for (QLabel *label :
+         {ui_->Label_Code_Text, ui_->Label_Code, ui_->Label_Name_Text, ui_->Label_Name})
+        colours::setBackground(label, colours::skyBlue);
+    colours::setTextColour(ui_->Label_Unsaved_Changes, colours::yellow);
+}
+
+void TRegionalDistrictPayments::setUpGrid() {
+    const int rowHeight = ui_->cxGrid_Payments->fontMetrics().height() + 6;
+    const auto setUp = [rowHeight](QTableView *grid, QAbstractItemModel *model,
+                                   std::initializer_list<int> widths) {
+        grid->setModel(model);
+        // Fixed row heights keep a million rows cheap: no per-row measuring.
+        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+        int column = 0;
+        for (int width : widths)
+            grid->setColumnWidth(column++, width);
+        colours::setBackground(grid, colours::white);
+    };
+    setUp(ui_->cxGrid_Payments, model_, {50, 110, 220, 120, 220, 160, 110});
+    // The summaries' Amount columns take the rest of the width.
+    setUp(ui_->cxGrid_Summary_Button, typeSummaryModel_, {110});
+    setUp(ui_->cxGrid_Summary_Note, noteSummaryModel_, {110, 340});
+    // The red-cell rule paints through the grid's delegate.
+    ui_->cxGrid_Payments->setItemDelegate(new ChargeGridDelegate(ui_->cxGrid_Payments));
+}
+
+TRegionalDistrictPayments::~TRegionalDistrictPayments() {
+    document_.setListener(nullptr);
+}
+
+void TRegionalDistrictPayments::connectHandlers() {
+    using W = TRegionalDistrictPayments;
+    struct Move {
+        QToolButton *button;
+        int delta;
+        bool absolute;
+    };
+    const Move moves[] = {
+        {ui_->NavigatorFirst, 0, true},           {ui_->NavigatorPriorPage, -1000000, false},
+        {ui_->NavigatorPrior, -1, false},         {ui_->NavigatorNext, 1, false},
+        {ui_->NavigatorNextPage, 1000000, false}, {ui_->NavigatorLast, -1, true},
+    };
+    for (const Move &move : moves)
+        connect(move.button, &QToolButton::clicked, this,
+                [this, delta = move.delta, absolute = move.absolute] {
+                    moveCurrentRow(delta, absolute);
+                });
+    connect(ui_->Button_Welcome_New, &QPushButton::clicked, this, &W::Button_Welcome_NewClick);
+    connect(ui_->Button_Welcome_Load, &QPushButton::clicked, this, &W::Button_Welcome_LoadClick);
+    connect(ui_->Button_Save, &QPushButton::clicked, this, &W::Button_SaveClick);
+    connect(ui_->MenuSaveAs, &QAction::triggered, this, &W::MenuSaveAsClick);
+    connect(ui_->Button_Status_RegionalDistrict, &QPushButton::clicked, this,
+            &W::Button_Status_RegionalDistrictClick);
+    connect(ui_->Button_Tax_Year, &QPushButton::clicked, this, &W::Button_Tax_YearClick);
+    connect(ui_->Button_Submit, &QPushButton::clicked, this, &W::Button_SubmitClick);
+    connect(ui_->Button_Payments_Add, &QPushButton::clicked, this, &W::Button_Payments_AddClick);
+    connect(ui_->MenuAdd, &QAction::triggered, this, &W::MenuAddClick);
+    connect(ui_->Button_Payments_Change, &QPushButton::clicked, this,
+            &W::Button_Payments_ChangeClick);
+    connect(ui_->cxGrid_Payments, &QTableView::doubleClicked, this,
+            &W::cxGrid_PaymentsDBTableView1DblClick);
+    connect(ui_->Button_Payments_Delete, &QPushButton::clicked, this,
+            &W::Button_Payments_DeleteClick);
+    connect(ui_->MenuDeleteAll, &QAction::triggered, this, &W::MenuDeleteAllClick);
+    connect(ui_->MenuNew, &QAction::triggered, this, &W::MenuNewClick);
+    connect(ui_->MenuExit, &QAction::triggered, this, &W::MenuExitClick);
+    connect(ui_->MenuHelp, &QAction::triggered, this, &W::MenuHelpClick);
+    connect(ui_->MenuAbout, &QAction::triggered, this, &W::MenuAboutClick);
+    const std::pair<QRadioButton *, void (W::*)()> viewButtons[] = {
+        {ui_->RadioButton_Payments, &W::RadioButton_PaymentsClick},
+        {ui_->RadioButton_Button, &W::RadioButton_ButtonClick},
+        {ui_->RadioButton_Note, &W::RadioButton_NoteClick},
+    };
+    for (const auto &[button, handler] : viewButtons)
+        connect(button, &QRadioButton::toggled, this, [this, handler = handler](bool checked) {
+            if (checked)
+                (this->*handler)();
+        });
+    connect(ui_->Menu_ViewPayment, &QAction::triggered, this, &W::Menu_ViewPaymentClick);
+    connect(ui_->Menu_ViewExplanationType, &QAction::triggered, this,
+            &W::Menu_ViewExplanationTypeClick);
+    connect(ui_->Menu_ViewExplanationNote, &QAction::triggered, this,
+            &W::Menu_ViewExplanationNoteClick);
+    connect(ui_->cxGrid_Payments->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!syncingSelection_ && current.isValid())
+                    document_.setCurrentRow(static_cast<std::size_t>(current.row()));
+            });
+}
+
+// ---- Document to widgets ----
+
+void TRegionalDistrictPayments::onDocumentChanged(const DocumentChange &change) {
+    // The grid's own moves of its current row while rows come and go are not the user's.
+    syncingSelection_ = true;
+    model_->documentChanged(change);
+    syncingSelection_ = false;
+    switch (change.kind) {
+    case ChangeKind::Header:
+        refreshHeader();
+        break;
+    case ChangeKind::FileState:
+        refreshFileState();
+        break;
+    case ChangeKind::Total:
+        refreshTotal();
+        break;
+    case ChangeKind::Unsaved:
+        refreshUnsaved();
+        break;
+    case ChangeKind::ChargesReset:
+    case ChangeKind::ChargeInserted:
+    case ChangeKind::ChargeRemoved:
+        refreshCharges();
+        break;
+    case ChangeKind::ChargesAboutToReset:
+    case ChangeKind::ChargeAboutToBeInserted:
+    case ChangeKind::ChargeAboutToBeRemoved:
+    case ChangeKind::ChargeChanged:
+        break;
+    }
+}
+
+void TRegionalDistrictPayments::refreshHeader() {
+    const CollectionHeader &header = document_.header();
+    ui_->Label_Code_Text->setText(toQString(header.codeCaption));
+    ui_->Label_Name_Text->setText(toQString(header.nameCaption));
+    // A file can hold values of any length: the labels get only what they can show.
+    setElidedValue(ui_->Label_Code, header.code);
+    setElidedValue(ui_->Label_Name, header.name);
+    setElidedValue(ui_->Label_Tax_Year, header.taxYear);
+}
+
+void TRegionalDistrictPayments::refreshFileState() {
+    ui_->Label_Status_PaymentFile->setText(QString::fromStdString(document_.statusText()));
+    ui_->Label_Status_PaymentFile2->setText(QString::fromStdString(document_.workingFileText()));
+}
+
+void TRegionalDistrictPayments::refreshTotal() {
+    ui_->Label_TotalPaymentAmount->setText(displayAmount(document_.total(), locale()));
+    ui_->Label_TotalPaymentAmount_Number->setText(
+        QString::fromStdString(document_.total().toPlain()));
+}
+
+void TRegionalDistrictPayments::refreshUnsaved() {
+    // The note and the Save button always change together.
+    const bool unsaved = document_.hasUnsavedChanges();
+    ui_->Label_Unsaved_Changes->setVisible(unsaved);
+    ui_->Button_Save->setEnabled(unsaved);
+}
+
+void TRegionalDistrictPayments::refreshCharges() {
+    refreshChargeCommands();
+    selectCurrentRow();
+}
+
+void TRegionalDistrictPayments::refreshChargeCommands() {
+    const bool hasRows = !document_.charges().isEmpty();
+    for (QAction *action : {ui_->MenuChange, ui_->MenuDelete, ui_->MenuDeleteAll})
+        action->setEnabled(hasRows);
+    ui_->Button_Payments_Change->setEnabled(hasRows);
+    ui_->Button_Payments_Delete->setEnabled(hasRows);
+}
+
+void TRegionalDistrictPayments::selectCurrentRow() {
+    const auto current = document_.charges().currentRow();
+    if (!current)
+        return;
+    syncingSelection_ = true;
+    const QModelIndex index = model_->index(static_cast<int>(*current), 0);
+    ui_->cxGrid_Payments->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ui_->cxGrid_Payments->scrollTo(index);
+    syncingSelection_ = false;
+}
+
+void TRegionalDistrictPayments::moveCurrentRow(int delta, bool absolute) {
+    const auto rows = static_cast<int>(document_.charges().rowCount());
+    if (rows == 0)
+        return;
+    const auto current = static_cast<int>(document_.charges().currentRow().value_or(0));
+    int target = 0;
+    if (absolute) {
+        target = delta < 0 ? rows - 1 : 0;
+    } else {
+        // A page is what the grid shows at once.
+        const int page = std::max(
+            1, ui_->cxGrid_Payments->viewport()->height() /
+                   std::max(1, ui_->cxGrid_Payments->verticalHeader()->defaultSectionSize()));
+        const int step = delta > 1 ? page : delta < -1 ? -page : delta;
+        target = std::clamp(current + step, 0, rows - 1);
+    }
+    document_.setCurrentRow(static_cast<std::size_t>(target));
+    selectCurrentRow();
+}
+
+// ---- Handlers ----
+
+void TRegionalDistrictPayments::FormCreate() {
+    recallDistrict(services_.settings, document_);
+}
+
+void TRegionalDistrictPayments::FormShow() {
+    setGeometry(100, 100, 900, 500);
+    Set_CodeAndName_Hints();
+}
+
+bool TRegionalDistrictPayments::FormClose() {
+    if (document_.hasUnsavedChanges() &&
+        !services_.prompts.question(this, QStringLiteral("Warning"), kCloseQuestion,
+                                    PromptIcon::Warning))
+        return false;
+    return true;
+}
+
+void TRegionalDistrictPayments::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TRegionalDistrictPayments::closeEvent(QCloseEvent *event) {
+    // A load repaints its progress bar by processing events; a close request arriving then would
+    // destroy the window under the running load. It is dropped: the user may close once the load
+    // has ended.
+    if (loading_) {
+        event->ignore();
+        return;
+    }
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TRegionalDistrictPayments::Button_Welcome_NewClick() {
+    if (!startNewCollection(services_.settings, document_))
+        services_.prompts.message(this, kSettingsFailed);
+    opener_.openDistrictDialog();
+    if (openNewCollection(document_, services_.clock.today()))
+        CloseWelcomGroup();
+}
+
+void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
+    if (!startLoad(services_.settings, document_))
+        services_.prompts.message(this, kSettingsFailed);
+
+    FileDialogOptions options;
+    options.directory = QDir::currentPath();
+    options.filters = {QStringLiteral("Text file (*.txt)"),
+                       QStringLiteral("Comma Delimited (*.csv)")};
+    options.defaultSuffix = QStringLiteral("txt");
+    const std::optional<QString> path = services_.prompts.openFileName(this, options);
+    if (!path)
+        return;
+
+    const std::unique_ptr<ByteSource> opened = openChargeFile(*path);
+    if (!opened) {
+        services_.prompts.message(this, toQString(kLoadFailedMessage));
+        return;
+    }
+    ByteSource &source = *opened;
+    ChargeFileReadOptions read;
+    read.kind = document_.header().kind();
+    read.today = services_.clock.today();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const std::uint64_t size = source.sizeHint().value_or(0);
+    read.progress = [&](std::uint64_t bytesRead) {
+        if (elapsed.elapsed() >= loadProgressDelayMs)
+            showLoadProgress(bytesRead, size);
+    };
+    ChargeFileLoad load;
+    {
+        const QScopedValueRollback<bool> loading(loading_, true);
+        load = readChargeFile(source, read);
+    }
+    ProgressBar_Load->hide();
+    statusBar()->hide();
+    if (!load.ok) {
+        // Nothing of a half-read file reaches the document.
+        services_.prompts.message(this, toQString(kLoadFailedMessage));
+        return;
+    }
+
+    applyLoad(document_, std::move(load.header), std::move(load.charges), filePathOf(*path));
+    for (const std::string &message : load.messages)
+        services_.prompts.message(this, toQString(message));
+    CloseWelcomGroup();
+}
+
+void TRegionalDistrictPayments::showLoadProgress(std::uint64_t bytesRead, std::uint64_t size) {
+    if (size == 0)
+        return;
+    statusBar()->show();
+    ProgressBar_Load->show();
+    ProgressBar_Load->setValue(
+        static_cast<int>(std::min<std::uint64_t>(bytesRead, size) * 1000 / size));
+    // The load runs on this thread: let the bar paint, but take no user input meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TRegionalDistrictPayments::Button_SaveClick() {
+    (void)saveCollection(this, services_, document_);
+}
+
+void TRegionalDistrictPayments::MenuSaveAsClick() {
+    Button_SaveClick();
+}
+
+void TRegionalDistrictPayments::Button_Status_RegionalDistrictClick() {
+    opener_.openDistrictDialog();
+    Set_CodeAndName_Hints();
+}
+
+void TRegionalDistrictPayments::Button_Tax_YearClick() {
+    opener_.openTaxYearDialog();
+}
+
+void TRegionalDistrictPayments::Button_SubmitClick() {
+    opener_.openSubmitWizard();
+}
+
+void TRegionalDistrictPayments::Button_Payments_AddClick() {
+    opener_.openAddDialog();
+}
+
+void TRegionalDistrictPayments::MenuAddClick() {
+    Button_Payments_AddClick();
+}
+
+void TRegionalDistrictPayments::Button_Payments_ChangeClick() {
+    // Nothing to change in an empty table: the dialog would have no charge to show, and
+    // changing the current row of an empty table would append a row without jurisdiction.
+    if (document_.charges().isEmpty())
+        return;
+    opener_.openChangeDialog();
+}
+
+void TRegionalDistrictPayments::cxGrid_PaymentsDBTableView1DblClick() {
+    // The grid's click has already made the row under the pointer current.
+    Button_Payments_ChangeClick();
+}
+
+bool TRegionalDistrictPayments::confirmDeletion(const QString &question) {
+    return services_.prompts.question(this, QStringLiteral("Confirmation"), question,
+                                      PromptIcon::Question);
+}
+
+void TRegionalDistrictPayments::Button_Payments_DeleteClick() {
+    const auto current = document_.charges().currentRow();
+    if (!current)
+        return;
+    if (!confirmDeletion(kDeleteQuestion))
+        return;
+    document_.deleteCurrentCharge();
+    document_.markUnsaved();
+}
+
+void TRegionalDistrictPayments::MenuDeleteAllClick() {
+    if (!confirmDeletion(kDeleteAllQuestion))
+        return;
+    document_.clearCharges();
+    document_.markUnsaved();
+}
+
+void TRegionalDistrictPayments::MenuNewClick() {
+    document_.clearCharges();
+    document_.markSaved();
+    for (QAction *action : {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
+                            ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs})
+        action->setEnabled(false);
+    for (QWidget *grid :
+         {ui_->cxGrid_Payments, ui_->cxGrid_Summary_Button, ui_->cxGrid_Summary_Note})
+        grid->hide();
+    ui_->GroupBox_Payments->hide();
+    ui_->GroupBox_Status->hide();
+    ui_->GroupBox_Welcome->show();
+    setGeometry(100, 100, 1000, 700);
+}
+
+void TRegionalDistrictPayments::MenuExitClick() {
+    close();
+}
+
+void TRegionalDistrictPayments::MenuHelpClick() {
+    opener_.openHelp();
+}
+
+void TRegionalDistrictPayments::MenuAboutClick() {
+    opener_.openAbout();
+}
+
+void TRegionalDistrictPayments::CloseWelcomGroup() {
+    ui_->GroupBox_Welcome->hide();
+    ui_->GroupBox_Status->show();
+    // The document always opens on the Amounts view.
+    selectViewButton(ui_->RadioButton_Payments);
+    View_Payments();
+    for (QAction *action : {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
+                            ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs})
+        action->setEnabled(true);
+    refreshCharges();
+    Set_CodeAndName_Hints();
+}
+
+// ---- Grid views ----
+
+void TRegionalDistrictPayments::View_Payments() {
+    ui_->cxGrid_Summary_Button->hide();
+    ui_->cxGrid_Summary_Note->hide();
+    ui_->GroupBox_Payments->show();
+    ui_->cxGrid_Payments->show();
+}
+
+void TRegionalDistrictPayments::View_Explanation_Types() {
+    typeSummaryModel_->setLocale(locale());
+    typeSummaryModel_->setRows(typeSummary(document_.charges()));
+    ui_->cxGrid_Payments->hide();
+    ui_->GroupBox_Payments->hide();
+    ui_->cxGrid_Summary_Note->hide();
+    ui_->cxGrid_Summary_Button->show();
+}
+
+void TRegionalDistrictPayments::View_Explanation_Notes() {
+    noteSummaryModel_->setLocale(locale());
+    noteSummaryModel_->setRows(noteSummary(document_.charges()));
+    ui_->cxGrid_Payments->hide();
+    ui_->GroupBox_Payments->hide();
+    ui_->cxGrid_Summary_Button->hide();
+    ui_->cxGrid_Summary_Note->show();
+}
+
+void TRegionalDistrictPayments::RadioButton_PaymentsClick() {
+    View_Payments();
+}
+
+void TRegionalDistrictPayments::RadioButton_ButtonClick() {
+    View_Explanation_Types();
+}
+
+void TRegionalDistrictPayments::RadioButton_NoteClick() {
+    View_Explanation_Notes();
+}
+
+void TRegionalDistrictPayments::Menu_ViewPaymentClick() {
+    View_Payments();
+    selectViewButton(ui_->RadioButton_Payments);
+}
+
+void TRegionalDistrictPayments::Menu_ViewExplanationTypeClick() {
+    View_Explanation_Types();
+    selectViewButton(ui_->RadioButton_Button);
+}
+
+void TRegionalDistrictPayments::Menu_ViewExplanationNoteClick() {
+    View_Explanation_Notes();
+    selectViewButton(ui_->RadioButton_Note);
+}
+
+void TRegionalDistrictPayments::selectViewButton(QRadioButton *button) {
+    // The view has run already: selecting the button must not run it again.
+    const QSignalBlocker blocker(button);
+    button->setChecked(true);
+}
+
+void TRegionalDistrictPayments::Set_CodeAndName_Hints() {
+    const CodeNameVerdict verdict = checkCodeAndName(document_.header());
+    const std::pair<QLabel *, const LabelLook *> looks[] = {
+        {ui_->Label_Code_Text, &verdict.codeText},
+        {ui_->Label_Code, &verdict.code},
+        {ui_->Label_Name_Text, &verdict.nameText},
+        {ui_->Label_Name, &verdict.name},
+    };
+    for (const auto &[label, look] : looks) {
+        colours::setBackground(label, colours::of(look->state));
+        // A hint that is not to show is no tool tip at all.
+        label->setToolTip(look->showHint ? toQString(look->hint) : QString());
+    }
+}
+
+} // namespace drovan::ui

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "document/CollectionDocument.h"
+#include "platform/Services.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QToolButton;
+
+namespace Ui {
+class TRegionalDistrictPayments;
+}
+
+namespace drovan::ui {
+
+class ChargeTableModel;
+class NoteSummaryModel;
+class TypeSummaryModel;
+class WindowOpener;
+
+// The main window: owns the collection document and shows it in a welcome state and a document
+// state. Its handlers follow the program's workflow; the rules themselves live in the core.
+class TRegionalDistrictPayments final : public QMainWindow {
+    Q_OBJECT
+public:
+    // `opener` opens the other windows; the main window is built before them.
+    TRegionalDistrictPayments(Services services, WindowOpener &opener, QWidget *parent = nullptr);
+    ~TRegionalDistrictPayments() override;
+
+    CollectionDocument &document() { return document_; }
+    const CollectionDocument &document() const { return document_; }
+    ChargeTableModel &chargeModel() { return *model_; }
+    TypeSummaryModel &typeSummaryModel() { return *typeSummaryModel_; }
+    NoteSummaryModel &noteSummaryModel() { return *noteSummaryModel_; }
+
+    void FormCreate();
+    void FormShow();
+    // True when the window may close.
+    bool FormClose();
+
+    void Button_Welcome_NewClick();
+    void Button_Welcome_LoadClick();
+    void Button_SaveClick();
+    void MenuSaveAsClick();
+    void Button_Status_RegionalDistrictClick();
+    void Button_Tax_YearClick();
+    void Button_SubmitClick();
+    void Button_Payments_AddClick();
+    void MenuAddClick();
+    void Button_Payments_ChangeClick();
+    void cxGrid_PaymentsDBTableView1DblClick();
+    void Button_Payments_DeleteClick();
+    void MenuDeleteAllClick();
+    void MenuNewClick();
+    void MenuExitClick();
+    void MenuHelpClick();
+    void MenuAboutClick();
+
+    // The grid views. A summary is a snapshot of the charges taken each time its view is chosen.
+    void View_Payments();
+    void View_Explanation_Types();
+    void View_Explanation_Notes();
+    // A radio button runs its view when it becomes selected; a View item runs its view and then
+    // selects the radio button.
+    void RadioButton_PaymentsClick();
+    void RadioButton_ButtonClick();
+    void RadioButton_NoteClick();
+    void Menu_ViewPaymentClick();
+    void Menu_ViewExplanationTypeClick();
+    void Menu_ViewExplanationNoteClick();
+
+    // Opens the document panels (after Start New with a district, and after a load).
+    void CloseWelcomGroup();
+    // Colours and hints of the code and name labels; see the core's check.
+    void Set_CodeAndName_Hints();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setColours();
+    void setUpGrid();
+    void connectHandlers();
+
+    void onDocumentChanged(const DocumentChange &change);
+    void refreshHeader();
+    void refreshFileState();
+    void refreshTotal();
+    void refreshUnsaved();
+    void refreshCharges();
+    void refreshChargeCommands();
+    void selectCurrentRow();
+    void moveCurrentRow(int delta, bool absolute);
+    void showLoadProgress(std::uint64_t bytesRead, std::uint64_t size);
+    bool confirmDeletion(const QString &question);
+    void selectViewButton(QRadioButton *button);
+
+public:
+    // A load shows its progress once it has taken this long; tests set it to zero.
+    int loadProgressDelayMs = 500;
+
+private:
+    // The controls, laid out in RegionalUtilityPayments.ui.
+    std::unique_ptr<Ui::TRegionalDistrictPayments> ui_;
+    Services services_;
+    WindowOpener &opener_;
+    CollectionDocument document_;
+    ChargeTableModel *model_ = nullptr;
+    TypeSummaryModel *typeSummaryModel_ = nullptr;
+    NoteSummaryModel *noteSummaryModel_ = nullptr;
+    bool shownOnce_ = false;
+    // True while a file loads; close requests are ignored meanwhile.
+    bool loading_ = false;
+    bool syncingSelection_ = false;
+
+    QProgressBar *ProgressBar_Load = nullptr;
+};
+
+} // namespace drovan::ui
