@@ -1,38 +1,53 @@
-# Two entry points: `make run` and `make test`. Both install what is missing first.
+# `make run` and `make test` are the two entry points; `make check` is the quick loop while working.
+# Each installs what its work needs and is missing first (scripts/install-deps).
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 WINDOWS_DIR ?= build-windows
 PACKAGE_DIR ?= build-package
 FUZZ_DIR  ?= build-fuzz
+RELEASE_DIR ?= build-release
+MINIMAL_DIR ?= build-minimal
 JOBS      ?= $(shell nproc)
 # How long `make fuzz` runs each fuzz target; `make test` runs each for FUZZ_TEST_SECONDS.
 FUZZ_SECONDS      ?= 180
 FUZZ_TEST_SECONDS ?= 20
 
-.PHONY: all deps configure build run test test-asan test-windows package bench format clean
-.PHONY: fuzz-build fuzz test-fuzz
+.PHONY: all deps deps-run configure build run check test test-asan test-windows test-minimal
+.PHONY: package bench format clean fuzz-build fuzz test-fuzz
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
 
-$(BUILD_DIR)/build.ninja: | deps
+deps-run:
+	@scripts/install-deps run
+
+# `make run` builds the program alone and keeps the folder's test setting as it is.
+$(BUILD_DIR)/build.ninja: | deps-run
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDROVAN_WERROR=ON
 
-configure: deps $(BUILD_DIR)/build.ninja
+configure: deps-run $(BUILD_DIR)/build.ninja
 
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target Drovan
 
 run: build
 	$(BUILD_DIR)/src/app/Drovan
 
+# The Debug build with its tests, and their ctest; nothing else.
+check:
+	@scripts/install-deps check
+	@grep -qx 'DROVAN_TESTS:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt 2>/dev/null || cmake -S . -B $(BUILD_DIR) \
+		-G Ninja -DCMAKE_BUILD_TYPE=Debug -DDROVAN_WERROR=ON -DDROVAN_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
 # Every test runs a second time under AddressSanitizer and UndefinedBehaviorSanitizer; the core
 # tests a third time built for Windows and run under Wine when the cross tools are installed; and
 # each fuzz target runs briefly so that a regression shows.
-test: build test-asan test-fuzz
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+# A plain configure with neither rsvg-convert nor Google Benchmark must still build the program.
+test: deps check test-asan test-fuzz test-minimal
 	@if scripts/windows-tools-present; then \
 		$(MAKE) --no-print-directory test-windows; \
 	else \
@@ -43,15 +58,17 @@ test: build test-asan test-fuzz
 # tested under Wine in a fresh Wine prefix.
 test-windows: deps
 	@[ -f $(WINDOWS_DIR)/build.ninja ] || cmake -S . -B $(WINDOWS_DIR) -G Ninja \
-		-DCMAKE_BUILD_TYPE=Debug -DDROVAN_WERROR=ON -DDROVAN_CORE_ONLY=ON \
+		-DCMAKE_BUILD_TYPE=Debug -DDROVAN_WERROR=ON -DDROVAN_CORE_ONLY=ON -DDROVAN_TESTS=ON \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
 # The Debian package, from a Release build of the program alone.
-package: deps
+package:
+	@scripts/install-deps package
 	@[ -f $(PACKAGE_DIR)/build.ninja ] || cmake -S . -B $(PACKAGE_DIR) -G Ninja \
-		-DCMAKE_BUILD_TYPE=Release -DDROVAN_WERROR=ON -DDROVAN_TESTS=OFF
+		-DCMAKE_BUILD_TYPE=Release -DDROVAN_WERROR=ON -DDROVAN_TESTS=OFF -DDROVAN_BENCH=OFF \
+		-DDROVAN_PACKAGE=ON
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 	@ls $(PACKAGE_DIR)/*.deb
 
@@ -59,7 +76,7 @@ package: deps
 # folder made when it held only the core gains the windows.
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-		-DDROVAN_WERROR=ON -DDROVAN_SANITIZE=ON -DDROVAN_CORE_ONLY=OFF > /dev/null
+		-DDROVAN_WERROR=ON -DDROVAN_SANITIZE=ON -DDROVAN_CORE_ONLY=OFF -DDROVAN_TESTS=ON > /dev/null
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
@@ -76,14 +93,21 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	DROVAN_FUZZ_SECONDS=$(FUZZ_TEST_SECONDS) ctest --test-dir $(FUZZ_DIR) --output-on-failure -j $(JOBS)
 
-bench: deps
-	@[ -f build-release/build.ninja ] || cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-release -j $(JOBS) --target drovan_bench
-	build-release/bench/drovan_bench
+bench:
+	@scripts/install-deps bench
+	@[ -f $(RELEASE_DIR)/build.ninja ] || cmake -S . -B $(RELEASE_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DDROVAN_BENCH=ON
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target drovan_bench
+	$(RELEASE_DIR)/bench/drovan_bench
+
+# A plain configure in a scratch folder, with rsvg-convert hidden from the PATH and Google
+# Benchmark not looked for, builds the program. The folder's objects are kept between runs.
+test-minimal:
+	scripts/check-minimal-build $(MINIMAL_DIR) $(JOBS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(PACKAGE_DIR) build-release
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) build-release
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(PACKAGE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) \
+		$(MINIMAL_DIR)

@@ -9,9 +9,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/drovan.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/drovan.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-find_program(DROVAN_RSVG_CONVERT rsvg-convert)
+# rsvg-convert is looked for on the PATH only, so that a build can be shown to do without it.
+find_program(DROVAN_RSVG_CONVERT rsvg-convert NO_CMAKE_SYSTEM_PATH)
 if(NOT DROVAN_RSVG_CONVERT)
-    message(FATAL_ERROR "rsvg-convert renders the icon; scripts/install-deps installs it (librsvg2-bin)")
+    if(DROVAN_PACKAGE)
+        message(FATAL_ERROR "The package needs its icon sizes, which rsvg-convert renders; "
+            "scripts/install-deps package installs it (librsvg2-bin)")
+    endif()
+    # Without the icon sizes there is no complete package to build: the program alone is built.
+    message(STATUS "rsvg-convert not found: the icon sizes and the Debian package are left out "
+        "(scripts/install-deps package installs it, librsvg2-bin)")
+    return()
 endif()
 set(DROVAN_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(icon_files)
