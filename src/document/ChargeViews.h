@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ChargeColumn.h"
 #include "document/ChargeTable.h"
 #include "document/Currency.h"
 
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace drovan {
-
-// The main grid's columns, in the order it shows them.
-enum class ChargeColumn {
-    Jurisdiction,
-    Folio_Number,
-    Name,
-    Payment_Amount,
-    Explanation,
-    Explanation_Note,
-    Explanation_Button,
-};
 
 // How the main grid paints a cell: red marks a value that needs fixing before submission.
 enum class CellState { Normal, Red };

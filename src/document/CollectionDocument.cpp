@@ -12,6 +12,33 @@ std::string_view nameCaptionOf(DistrictKind kind) {
                                                   : kMunicipalityNameCaption;
 }
 
+void CollectionDocument::notify(ChangeKind kind, std::size_t row) {
+    switch (kind) {
+    case ChangeKind::ChargesReset:
+        problems_.rebuild(charges_);
+        break;
+    case ChangeKind::ChargeInserted:
+        problems_.inserted(charges_, row);
+        break;
+    case ChangeKind::ChargeRemoved:
+        problems_.removed(row);
+        break;
+    case ChangeKind::ChargeChanged:
+        problems_.changed(charges_, row);
+        break;
+    case ChangeKind::Header:
+    case ChangeKind::FileState:
+    case ChangeKind::Total:
+    case ChangeKind::Unsaved:
+    case ChangeKind::ChargesAboutToReset:
+    case ChangeKind::ChargeAboutToBeInserted:
+    case ChangeKind::ChargeAboutToBeRemoved:
+        break;
+    }
+    if (listener_)
+        listener_(DocumentChange{kind, row});
+}
+
 void CollectionDocument::setDistrict(DistrictKind kind, std::string code, std::string name) {
     header_.codeCaption = codeCaptionOf(kind);
     header_.nameCaption = nameCaptionOf(kind);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ChargeProblems.h"
 #include "document/ChargeTable.h"
 #include "document/Currency.h"
 #include "document/Date.h"
@@ -111,6 +112,8 @@ public:
     void replaceCharges(ChargeTable table);
 
     const CurrencySum &total() const { return total_; }
+    // The charges that need attention, following every change of the table.
+    const ChargeProblems &problems() const { return problems_; }
 
     bool hasUnsavedChanges() const { return unsaved_; }
     void markUnsaved();
@@ -127,14 +130,13 @@ public:
     void setNew();
 
 private:
-    void notify(ChangeKind kind, std::size_t row = 0) const {
-        if (listener_)
-            listener_(DocumentChange{kind, row});
-    }
+    // The problems follow each change before anyone hears of it.
+    void notify(ChangeKind kind, std::size_t row = 0);
 
     CollectionHeader header_;
     ChargeTable charges_;
     CurrencySum total_;
+    ChargeProblems problems_;
     bool unsaved_ = false;
     std::string statusText_{kStatusSelection};
     std::optional<FilePath> workingFile_;

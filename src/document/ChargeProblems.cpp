@@ -1,0 +1,195 @@
+#include "document/ChargeProblems.h"
+
+#include "document/ChargeViews.h"
+#include "document/Text.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace drovan {
+namespace {
+
+struct Key {
+    std::string_view jurisdiction;
+    std::string_view folio;
+    std::string_view explanation;
+    friend bool operator==(const Key &, const Key &) = default;
+};
+
+Key keyOf(const ChargeTable &table, std::size_t row) {
+    return Key{leftChars(table.jurisdiction(row), 3), table.folioNumber(row),
+               trimView(table.explanation(row))};
+}
+
+std::uint32_t hashOf(const Key &key) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (std::string_view part : {key.jurisdiction, key.folio, key.explanation}) {
+        for (char c : part)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        // Keeps "70" + "11" apart from "701" + "1".
+        h = (h ^ 0xffu) * 0x100000001b3ULL;
+    }
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+} // namespace
+
+bool hasRedCell(const ChargeTable &table, std::size_t row) {
+    for (ChargeColumn column :
+         {ChargeColumn::Jurisdiction, ChargeColumn::Folio_Number, ChargeColumn::Name,
+          ChargeColumn::Payment_Amount, ChargeColumn::Explanation}) {
+        if (cellStateOf(table, row, column) == CellState::Red)
+            return true;
+    }
+    return false;
+}
+
+bool ChargeProblems::needsAttention(std::size_t row) const {
+    const std::uint32_t entry = groupOf_[row];
+    return (entry & kRed) != 0 || groups_[entry & ~kRed].count >= 2;
+}
+
+void ChargeProblems::rebuild(const ChargeTable &table) {
+    const std::size_t rows = table.rowCount();
+    count_ = 0;
+    groupOf_.assign(rows, 0);
+    groups_.clear();
+    groups_.reserve(rows);
+    std::size_t slots = 16;
+    while (slots < rows * 2)
+        slots *= 2;
+    slots_.assign(slots, kEmpty);
+    for (std::size_t row = 0; row < rows; ++row)
+        attach(table, row);
+}
+
+void ChargeProblems::inserted(const ChargeTable &table, std::size_t row) {
+    const bool atEnd = row >= groupOf_.size();
+    groupOf_.insert(groupOf_.begin() + static_cast<std::ptrdiff_t>(row), 0);
+    if (!atEnd) {
+        for (Group &g : groups_) {
+            if (g.member >= row)
+                ++g.member;
+        }
+    }
+    attach(table, row);
+}
+
+void ChargeProblems::removed(std::size_t row) {
+    if (row >= groupOf_.size())
+        return;
+    detach(row);
+    groupOf_.erase(groupOf_.begin() + static_cast<std::ptrdiff_t>(row));
+    if (row < groupOf_.size()) {
+        for (Group &g : groups_) {
+            if (g.member > row)
+                --g.member;
+        }
+    }
+}
+
+void ChargeProblems::changed(const ChargeTable &table, std::size_t row) {
+    if (row >= groupOf_.size())
+        return;
+    detach(row);
+    attach(table, row);
+}
+
+void ChargeProblems::attach(const ChargeTable &table, std::size_t row) {
+    const std::uint32_t g = findOrAdd(table, row, hashOf(keyOf(table, row)));
+    const bool red = hasRedCell(table, row);
+    Group &group = groups_[g];
+    count_ -= attention(group);
+    ++group.count;
+    group.red += red ? 1 : 0;
+    count_ += attention(group);
+    groupOf_[row] = g | (red ? kRed : 0);
+}
+
+void ChargeProblems::detach(std::size_t row) {
+    const std::uint32_t entry = groupOf_[row];
+    const std::uint32_t g = entry & ~kRed;
+    Group &group = groups_[g];
+    count_ -= attention(group);
+    --group.count;
+    group.red -= (entry & kRed) != 0 ? 1 : 0;
+    count_ += attention(group);
+    if (group.count > 0 && group.member == row) {
+        // Another charge of the group now holds its key.
+        for (std::size_t other = 0; other < groupOf_.size(); ++other) {
+            if (other != row && (groupOf_[other] & ~kRed) == g) {
+                group.member = static_cast<std::uint32_t>(other);
+                break;
+            }
+        }
+    }
+}
+
+std::uint32_t ChargeProblems::findOrAdd(const ChargeTable &table, std::size_t row,
+                                        std::uint32_t hash) {
+    if ((groups_.size() + 1) * 2 > slots_.size())
+        grow();
+    const Key key = keyOf(table, row);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at] != kEmpty) {
+        const Group &g = groups_[slots_[at]];
+        if (g.count > 0 && g.hash == hash && keyOf(table, g.member) == key)
+            return slots_[at];
+        at = (at + 1) & mask;
+    }
+    const auto g = static_cast<std::uint32_t>(groups_.size());
+    groups_.push_back(Group{hash, static_cast<std::uint32_t>(row), 0, 0});
+    slots_[at] = g;
+    return g;
+}
+
+void ChargeProblems::grow() {
+    std::vector<std::uint32_t> larger(std::max<std::size_t>(16, slots_.size() * 2), kEmpty);
+    const std::size_t mask = larger.size() - 1;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        if (groups_[g].count == 0)
+            continue;
+        std::size_t at = groups_[g].hash & mask;
+        while (larger[at] != kEmpty)
+            at = (at + 1) & mask;
+        larger[at] = static_cast<std::uint32_t>(g);
+    }
+    slots_.swap(larger);
+}
+
+std::optional<std::size_t> nextProblem(const ChargeProblems &problems, const ChargeOrder &order,
+                                       std::optional<std::size_t> fromViewRow,
+                                       StepDirection direction) {
+    const std::size_t rows = order.size();
+    if (problems.count() == 0 || rows == 0)
+        return std::nullopt;
+    const bool forward = direction == StepDirection::Next;
+    for (std::size_t k = 0; k < rows; ++k) {
+        std::size_t view = 0;
+        if (!fromViewRow) {
+            view = forward ? k : rows - 1 - k;
+        } else {
+            // The last step comes back to the row it started from.
+            const std::size_t from = *fromViewRow % rows;
+            view = forward ? (from + k + 1) % rows : (from + rows - (k + 1) % rows) % rows;
+        }
+        if (problems.needsAttention(order.entryRow(view)))
+            return view;
+    }
+    return std::nullopt;
+}
+
+std::string problemsText(std::size_t count) {
+    if (count == 0)
+        return "No problems";
+    return std::to_string(count) + " charges need attention";
+}
+
+std::string submissionProblemsWarning(std::size_t count) {
+    return "Warning: " + std::to_string(count) +
+           " charges need attention (red cells or duplicates). The receiving office may refuse "
+           "them.";
+}
+
+} // namespace drovan
