@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ChargeOrder.h"
 #include "document/ChargeViews.h"
 #include "document/CollectionDocument.h"
 
@@ -8,7 +9,9 @@
 
 namespace drovan::ui {
 
-// The charge table as the main grid shows it: one line per row, read only.
+// The charge table as the main grid shows it: one line per row, read only, in entry order or
+// sorted by a column. Sorting orders the view only; the table keeps entry order. Model rows are
+// view rows: entryRow() and viewRow() translate.
 class ChargeTableModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,15 +30,25 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A column below 0 returns to entry order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    const ChargeOrder &order() const { return order_; }
+    std::size_t entryRow(int viewRow) const {
+        return order_.entryRow(static_cast<std::size_t>(viewRow));
+    }
+    int viewRow(std::size_t entryRow) const { return static_cast<int>(order_.viewRow(entryRow)); }
 
     // Follows the document's row changes: inserted, removed and changed rows reach the views one
-    // by one, so they keep their selection and scroll position; a new table is one reset.
+    // by one, so they keep their selection and scroll position, and take their place in a sorted
+    // view; a new table is one reset, and shows in entry order.
     void documentChanged(const DocumentChange &change);
     void setLocale(const QLocale &locale) { locale_ = locale; }
 
 private:
     const CollectionDocument &document_;
     QLocale locale_;
+    ChargeOrder order_;
 };
 
 } // namespace drovan::ui

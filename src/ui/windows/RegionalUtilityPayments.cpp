@@ -27,10 +27,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTableView>
@@ -78,7 +80,8 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOp
                                                             ui_->cxGrid_Summary_Note,
                                                             ui_->Label_Status_PaymentFile2,
                                                             ui_->Label_TotalPaymentAmount_Number,
-                                                            ui_->Label_Unsaved_Changes};
+                                                            ui_->Label_Unsaved_Changes,
+                                                            ui_->Panel_Find};
     for (QWidget *hidden : hiddenAtStart)
         hidden->hide();
     connectHandlers();
@@ -89,6 +92,7 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOp
     refreshTotal();
     refreshUnsaved();
     refreshCharges();
+    refreshProblems();
 
     FormCreate();
 }
@@ -126,6 +130,10 @@ void TRegionalDistrictPayments::setUpGrid() {
     setUp(ui_->cxGrid_Summary_Note, noteSummaryModel_, {110, 340});
     // The red-cell rule paints through the grid's delegate.
     ui_->cxGrid_Payments->setItemDelegate(new ChargeGridDelegate(ui_->cxGrid_Payments));
+    // A click on a column's header sorts the view by it, a second click the other way. The grid
+    // opens in entry order.
+    ui_->cxGrid_Payments->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    ui_->cxGrid_Payments->setSortingEnabled(true);
 }
 
 TRegionalDistrictPayments::~TRegionalDistrictPayments() {
@@ -188,8 +196,48 @@ void TRegionalDistrictPayments::connectHandlers() {
     connect(ui_->cxGrid_Payments->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!syncingSelection_ && current.isValid())
-                    document_.setCurrentRow(static_cast<std::size_t>(current.row()));
+                    document_.setCurrentRow(model_->entryRow(current.row()));
+                refreshFindStatus();
             });
+
+    connect(ui_->MenuFind, &QAction::triggered, this, &W::MenuFindClick);
+    connect(ui_->Edit_Find, &QLineEdit::textChanged, this, &W::Edit_FindChange);
+    connect(ui_->Edit_Find, &QLineEdit::returnPressed, this, &W::Button_Find_NextClick);
+    connect(ui_->Button_Find_Next, &QPushButton::clicked, this, &W::Button_Find_NextClick);
+    connect(ui_->Button_Find_Previous, &QPushButton::clicked, this, &W::Button_Find_PreviousClick);
+    const auto shortcut = [this](QKeySequence keys, QWidget *scope, void (W::*handler)()) {
+        auto *s = new QShortcut(keys, scope);
+        if (scope != this)
+            s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, handler);
+    };
+    shortcut(QKeySequence(Qt::Key_F3), this, &W::Button_Find_NextClick);
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this, &W::Button_Find_PreviousClick);
+    shortcut(QKeySequence(Qt::Key_Escape), ui_->Panel_Find, &W::CloseFind);
+    connect(ui_->MenuNextProblem, &QAction::triggered, this, &W::MenuNextProblemClick);
+    connect(ui_->MenuPreviousProblem, &QAction::triggered, this, &W::MenuPreviousProblemClick);
+
+    // The matches follow the charges and their order.
+    const auto chargesMoved = [this] {
+        finder_.invalidate();
+        refreshFindStatus();
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, chargesMoved);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, chargesMoved);
+    connect(model_, &QAbstractItemModel::rowsMoved, this, chargesMoved);
+    connect(model_, &QAbstractItemModel::dataChanged, this, chargesMoved);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this, chargesMoved] {
+        // A new table shows in entry order.
+        QHeaderView *header = ui_->cxGrid_Payments->horizontalHeader();
+        const QSignalBlocker blocker(header);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        chargesMoved();
+    });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this, chargesMoved] {
+        chargesMoved();
+        // After a sort the user's charge is still current; it stays in sight.
+        selectCurrentRow();
+    });
 }
 
 // ---- Document to widgets ----
@@ -216,11 +264,14 @@ void TRegionalDistrictPayments::onDocumentChanged(const DocumentChange &change) 
     case ChangeKind::ChargeInserted:
     case ChangeKind::ChargeRemoved:
         refreshCharges();
+        refreshProblems();
+        break;
+    case ChangeKind::ChargeChanged:
+        refreshProblems();
         break;
     case ChangeKind::ChargesAboutToReset:
     case ChangeKind::ChargeAboutToBeInserted:
     case ChangeKind::ChargeAboutToBeRemoved:
-    case ChangeKind::ChargeChanged:
         break;
     }
 }
@@ -266,8 +317,30 @@ void TRegionalDistrictPayments::refreshChargeCommands() {
     ui_->Button_Payments_Delete->setEnabled(hasRows);
 }
 
-void TRegionalDistrictPayments::selectCurrentRow() {
+void TRegionalDistrictPayments::refreshProblems() {
+    const std::size_t count = document_.problems().count();
+    QLabel *label = ui_->Label_Problems;
+    label->setText(toQString(problemsText(count)));
+    colours::setTextColour(label, count > 0 ? colours::red : colours::navy);
+    QFont font = label->font();
+    font.setBold(count > 0);
+    label->setFont(font);
+}
+
+std::optional<std::size_t> TRegionalDistrictPayments::currentViewRow() const {
     const auto current = document_.charges().currentRow();
+    if (!current)
+        return std::nullopt;
+    return static_cast<std::size_t>(model_->viewRow(*current));
+}
+
+void TRegionalDistrictPayments::makeViewRowCurrent(std::size_t viewRow) {
+    document_.setCurrentRow(model_->entryRow(static_cast<int>(viewRow)));
+    selectCurrentRow();
+}
+
+void TRegionalDistrictPayments::selectCurrentRow() {
+    const auto current = currentViewRow();
     if (!current)
         return;
     syncingSelection_ = true;
@@ -282,7 +355,7 @@ void TRegionalDistrictPayments::moveCurrentRow(int delta, bool absolute) {
     const auto rows = static_cast<int>(document_.charges().rowCount());
     if (rows == 0)
         return;
-    const auto current = static_cast<int>(document_.charges().currentRow().value_or(0));
+    const auto current = static_cast<int>(currentViewRow().value_or(0));
     int target = 0;
     if (absolute) {
         target = delta < 0 ? rows - 1 : 0;
@@ -294,8 +367,7 @@ void TRegionalDistrictPayments::moveCurrentRow(int delta, bool absolute) {
         const int step = delta > 1 ? page : delta < -1 ? -page : delta;
         target = std::clamp(current + step, 0, rows - 1);
     }
-    document_.setCurrentRow(static_cast<std::size_t>(target));
-    selectCurrentRow();
+    makeViewRowCurrent(static_cast<std::size_t>(target));
 }
 
 // ---- Handlers ----
@@ -474,8 +546,10 @@ void TRegionalDistrictPayments::MenuNewClick() {
     document_.clearCharges();
     document_.markSaved();
     for (QAction *action : {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
-                            ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs})
+                            ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind,
+                            ui_->MenuNextProblem, ui_->MenuPreviousProblem})
         action->setEnabled(false);
+    ui_->Panel_Find->hide();
     for (QWidget *grid :
          {ui_->cxGrid_Payments, ui_->cxGrid_Summary_Button, ui_->cxGrid_Summary_Note})
         grid->hide();
@@ -504,7 +578,8 @@ void TRegionalDistrictPayments::CloseWelcomGroup() {
     selectViewButton(ui_->RadioButton_Payments);
     View_Payments();
     for (QAction *action : {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
-                            ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs})
+                            ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind,
+                            ui_->MenuNextProblem, ui_->MenuPreviousProblem})
         action->setEnabled(true);
     refreshCharges();
     Set_CodeAndName_Hints();
@@ -524,6 +599,7 @@ void TRegionalDistrictPayments::View_Explanation_Types() {
     typeSummaryModel_->setRows(typeSummary(document_.charges()));
     ui_->cxGrid_Payments->hide();
     ui_->GroupBox_Payments->hide();
+    ui_->Panel_Find->hide();
     ui_->cxGrid_Summary_Note->hide();
     ui_->cxGrid_Summary_Button->show();
 }
@@ -533,6 +609,7 @@ void TRegionalDistrictPayments::View_Explanation_Notes() {
     noteSummaryModel_->setRows(noteSummary(document_.charges()));
     ui_->cxGrid_Payments->hide();
     ui_->GroupBox_Payments->hide();
+    ui_->Panel_Find->hide();
     ui_->cxGrid_Summary_Button->hide();
     ui_->cxGrid_Summary_Note->show();
 }
@@ -562,6 +639,82 @@ void TRegionalDistrictPayments::Menu_ViewExplanationTypeClick() {
 void TRegionalDistrictPayments::Menu_ViewExplanationNoteClick() {
     View_Explanation_Notes();
     selectViewButton(ui_->RadioButton_Note);
+}
+
+// ---- Find and problems ----
+
+void TRegionalDistrictPayments::showAmountsView() {
+    // Matches and problems are rows of the main grid: a summary makes way for it.
+    if (!ui_->RadioButton_Payments->isChecked())
+        Menu_ViewPaymentClick();
+}
+
+void TRegionalDistrictPayments::MenuFindClick() {
+    if (!ui_->MenuFind->isEnabled())
+        return;
+    showAmountsView();
+    ui_->Panel_Find->show();
+    ui_->Edit_Find->setFocus(Qt::ShortcutFocusReason);
+    ui_->Edit_Find->selectAll();
+    refreshFindStatus();
+}
+
+void TRegionalDistrictPayments::Edit_FindChange() {
+    finder_.setText(fromQString(ui_->Edit_Find->text()));
+    // Typing keeps the current row while it still matches, else goes on to the next match.
+    if (const auto match =
+            finder_.firstFrom(document_.charges(), model_->order(), currentViewRow()))
+        makeViewRowCurrent(*match);
+    refreshFindStatus();
+}
+
+void TRegionalDistrictPayments::Button_Find_NextClick() {
+    findStep(StepDirection::Next);
+}
+
+void TRegionalDistrictPayments::Button_Find_PreviousClick() {
+    findStep(StepDirection::Previous);
+}
+
+void TRegionalDistrictPayments::findStep(StepDirection direction) {
+    if (ui_->Panel_Find->isHidden()) {
+        // F3 with the bar closed opens it and goes on with the last text.
+        MenuFindClick();
+        if (ui_->Panel_Find->isHidden())
+            return;
+    }
+    finder_.setText(fromQString(ui_->Edit_Find->text()));
+    if (const auto match =
+            finder_.step(document_.charges(), model_->order(), currentViewRow(), direction))
+        makeViewRowCurrent(*match);
+    refreshFindStatus();
+}
+
+void TRegionalDistrictPayments::CloseFind() {
+    ui_->Panel_Find->hide();
+    ui_->cxGrid_Payments->setFocus(Qt::OtherFocusReason);
+}
+
+void TRegionalDistrictPayments::refreshFindStatus() {
+    if (ui_->Panel_Find->isHidden())
+        return;
+    ui_->Label_Find_Status->setText(
+        toQString(finder_.status(document_.charges(), model_->order(), currentViewRow())));
+}
+
+void TRegionalDistrictPayments::MenuNextProblemClick() {
+    problemStep(StepDirection::Next);
+}
+
+void TRegionalDistrictPayments::MenuPreviousProblemClick() {
+    problemStep(StepDirection::Previous);
+}
+
+void TRegionalDistrictPayments::problemStep(StepDirection direction) {
+    showAmountsView();
+    if (const auto problem =
+            nextProblem(document_.problems(), model_->order(), currentViewRow(), direction))
+        makeViewRowCurrent(*problem);
 }
 
 void TRegionalDistrictPayments::selectViewButton(QRadioButton *button) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "document/ChargeFind.h"
 #include "document/CollectionDocument.h"
 #include "platform/Services.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -65,6 +67,18 @@ public:
     void MenuHelpClick();
     void MenuAboutClick();
 
+    // The find bar under the charges panel. Typing goes to the first match from the current
+    // row; Next and Previous (Enter, F3, Shift+F3) step through the matches in the order the grid
+    // shows them, wrapping; Escape closes the bar.
+    void MenuFindClick();
+    void Edit_FindChange();
+    void Button_Find_NextClick();
+    void Button_Find_PreviousClick();
+    void CloseFind();
+    // The next or previous charge that needs attention, in the grid's order, wrapping.
+    void MenuNextProblemClick();
+    void MenuPreviousProblemClick();
+
     // The grid views. A summary is a snapshot of the charges taken each time its view is chosen.
     void View_Payments();
     void View_Explanation_Types();
@@ -99,6 +113,14 @@ private:
     void refreshUnsaved();
     void refreshCharges();
     void refreshChargeCommands();
+    void refreshProblems();
+    void refreshFindStatus();
+    void findStep(StepDirection direction);
+    void problemStep(StepDirection direction);
+    // The grid's current row in view order, none while the table is empty.
+    std::optional<std::size_t> currentViewRow() const;
+    void makeViewRowCurrent(std::size_t viewRow);
+    void showAmountsView();
     void selectCurrentRow();
     void moveCurrentRow(int delta, bool absolute);
     void showLoadProgress(std::uint64_t bytesRead, std::uint64_t size);
@@ -122,6 +144,7 @@ private:
     // True while a file loads; close requests are ignored meanwhile.
     bool loading_ = false;
     bool syncingSelection_ = false;
+    ChargeFinder finder_;
 
     QProgressBar *ProgressBar_Load = nullptr;
 };

@@ -67,8 +67,8 @@ TSubmitPayments::TSubmitPayments(Services services, CollectionDocument &document
     f.Label5->setText(f.Label5->text().arg(mailbox()));
     f.Label9->setText(f.Label9->text().arg(mailbox()));
 
-    for (QLabel *warning :
-         {f.Label_Missing_RD_MUNI, f.Label_Missing_Tax_Year, f.Label_Missing_Debt}) {
+    for (QLabel *warning : {f.Label_Missing_RD_MUNI, f.Label_Missing_Tax_Year, f.Label_Missing_Debt,
+                            f.Label_Start_Problems}) {
         colours::setTextColour(warning, colours::red);
         setLabelFont(warning, true, 16);
         warning->hide();
@@ -172,6 +172,10 @@ void TSubmitPayments::FormShow() {
     f.Label_Missing_Tax_Year->setVisible(check.yearMissing);
     f.Label_Missing_Debt->setVisible(check.noDebt);
     f.Button_Start_Next->setEnabled(check.canProceed());
+    // Charges with red cells or duplicates are a warning only: the user may submit them.
+    const std::size_t problems = document_.problems().count();
+    f.Label_Start_Problems->setText(toQString(submissionProblemsWarning(problems)));
+    f.Label_Start_Problems->setVisible(problems > 0);
 }
 
 void TSubmitPayments::Button_Start_NextClick() {
