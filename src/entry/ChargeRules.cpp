@@ -169,6 +169,21 @@ Currency AmountOfEntry(std::string_view text, std::string_view decimalSep) {
     return Currency::parse(text, decimalSep).value_or(Currency{});
 }
 
+ChargeRecord ChargeOfEntry(const ChargeEntry &entry, std::string_view decimalSep) {
+    return ChargeRecord{
+        std::string(leftChars(entry.jurisdiction, 3)), entry.folioNumber,       entry.name,
+        AmountOfEntry(entry.amount, decimalSep),       trim(entry.explanation), trim(entry.note),
+        std::string(storedNameOf(entry.type))};
+}
+
+ChargeRecord ChangedCharge(const ChargeRecord &current, const ChargeEntry &entry,
+                           std::string_view decimalSep) {
+    ChargeRecord changed = ChargeOfEntry(entry, decimalSep);
+    changed.Jurisdiction = current.Jurisdiction;
+    changed.Folio_Number = current.Folio_Number;
+    return changed;
+}
+
 AmountEntry NormaliseAmountEntry(std::string_view text, std::string_view decimalSep) {
     const Currency amount = AmountOfEntry(trimView(text), decimalSep);
     if (!amountInRange(amount))

@@ -91,6 +91,16 @@ struct ChargeEntry {
     std::string explanation;
 };
 
+// The charge an Add stores: the jurisdiction's first three characters (its code), the folio
+// number and name as shown, the amount read as a currency value (0 when it is not a number), the
+// explanation and note without leading and trailing blanks, and the type's stored name.
+ChargeRecord ChargeOfEntry(const ChargeEntry &entry, std::string_view decimalSep);
+
+// The current charge after a Change: its jurisdiction and folio number stay as they are; the
+// name, amount, explanation, note and type are the entry's, as an Add stores them.
+ChargeRecord ChangedCharge(const ChargeRecord &current, const ChargeEntry &entry,
+                           std::string_view decimalSep);
+
 // What the Add dialog's lists hold at the moment of the check.
 struct AddEntryLists {
     bool filterByCollectionDistrict = false;

@@ -9,7 +9,9 @@ namespace drovan {
 // explanation as the note followed by a blank and the type's upper-case word (Other has none).
 enum class ExplanationType { Garbage, Sewer, Water, Other };
 
-inline constexpr ExplanationType kExplanationTypes[] = {
+// Named apart from the type summary's list of names (document/ChargeViews.h): two inline
+// variables of one name would be one variable to the linker.
+inline constexpr ExplanationType kAllExplanationTypes[] = {
     ExplanationType::Garbage, ExplanationType::Sewer, ExplanationType::Water,
     ExplanationType::Other};
 

@@ -800,4 +800,65 @@ TEST(ChargeRulesTest, LocateChargeForChangeFindsDistrictAndJurisdictionRows) {
     }
 }
 
+TEST(ChargeRulesTest, ChargeOfEntryIsTheChargeAnAddStores) {
+    struct Case {
+        const char *name;
+        ChargeEntry entry;
+        const char *decimalSep;
+        ChargeRecord expected;
+    };
+    const Case cases[] = {
+        {"a whole jurisdiction row gives its code; explanation and note are trimmed",
+         {"02 VICTORIA", "761 VICTORIA RURAL", "12345.678", "SMITH JOHN", "1234.50",
+          ExplanationType::Garbage, " CART 2 ", " CART 2  GARBAGE "},
+         ".",
+         {"761", "12345.678", "SMITH JOHN", Currency::fromWhole(1234, 50), "CART 2  GARBAGE",
+          "CART 2", "Garbage"}},
+        {"an empty note leaves the type's word alone",
+         {"", "761", "1", "X", "5", ExplanationType::Sewer, "", " SEWER"},
+         ".",
+         {"761", "1", "X", Currency::fromWhole(5), "SEWER", "", "Sewer"}},
+        {"a jurisdiction shorter than a code is kept whole",
+         {"", "12", "1.000", "X", "1", ExplanationType::Other, "NOTE", "NOTE"},
+         ".",
+         {"12", "1.000", "X", Currency::fromWhole(1), "NOTE", "NOTE", "Other"}},
+        {"the folio and name stay exactly as shown",
+         {"", "701 FERNIE RURAL", " 00123.400", " A, B ", "7", ExplanationType::Water, "W",
+          "W WATER"},
+         ".",
+         {"701", " 00123.400", " A, B ", Currency::fromWhole(7), "W WATER", "W", "Water"}},
+        {"the amount is read with the locale's separator",
+         {"", "761", "1", "X", "1234,5", ExplanationType::Garbage, "", " GARBAGE"},
+         ",",
+         {"761", "1", "X", Currency::fromWhole(1234, 50), "GARBAGE", "", "Garbage"}},
+        {"an amount that is no number stores 0",
+         {"", "761", "1", "X", "12,50", ExplanationType::Garbage, "", " GARBAGE"},
+         ".",
+         {"761", "1", "X", Currency{}, "GARBAGE", "", "Garbage"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChargeOfEntry(c.entry, c.decimalSep), c.expected);
+    }
+}
+
+TEST(ChargeRulesTest, ChangedChargeKeepsJurisdictionAndFolio) {
+    const ChargeRecord current{
+        "761",    "12345.678", "SMITH JOHN", Currency::fromWhole(10), "CART 2 GARBAGE",
+        "CART 2", "Garbage"};
+    // The dialog shows the whole jurisdiction row; the stored code stays as it was.
+    const ChargeEntry entry{"02 VICTORIA", "761 VICTORIA RURAL",   "99999.999", "JONES ANN",
+                            "12.50",       ExplanationType::Sewer, "CART 2 ",   "CART 2  SEWER "};
+    const ChargeRecord expected{
+        "761",           "12345.678", "JONES ANN", Currency::fromWhole(12, 50),
+        "CART 2  SEWER", "CART 2",    "Sewer"};
+    EXPECT_EQ(ChangedCharge(current, entry, "."), expected);
+
+    // A row read from a file without a jurisdiction keeps it empty.
+    ChargeRecord bare = current;
+    bare.Jurisdiction.clear();
+    EXPECT_EQ(ChangedCharge(bare, entry, ".").Jurisdiction, "");
+    EXPECT_EQ(ChangedCharge(bare, entry, ".").Payment_Amount, Currency::fromWhole(12, 50));
+}
+
 } // namespace
