@@ -5,6 +5,7 @@
 #include "platform/TextCodec.h"
 #include "widgets/Colours.h"
 #include "widgets/EntryFields.h"
+#include "widgets/FocusExit.h"
 #include "widgets/TypingLimit.h"
 
 #include <QComboBox>
@@ -15,24 +16,35 @@
 
 namespace drovan::ui {
 
-ChargeEntryFields::ChargeEntryFields(const Controls &controls) : c_(controls) {}
+ChargeEntryFields::ChargeEntryFields(const Controls &controls)
+    : QObject(controls.dialog), c_(controls) {
+    using F = ChargeEntryFields;
+    onExit(c_.name, this, &F::Edit_NameExit);
+    onExit(c_.amount, this, &F::Edit_Payment_AmountExit);
+    connect(c_.note, &QLineEdit::textChanged, this, &F::Edit_Explanation_NoteChange);
+    onExit(c_.note, this, &F::Edit_Explanation_NoteExit);
+    connect(c_.garbage, &QRadioButton::clicked, this, &F::RadioButton_GarbageClick);
+    connect(c_.sewer, &QRadioButton::clicked, this, &F::RadioButton_SewerClick);
+    connect(c_.water, &QRadioButton::clicked, this, &F::RadioButton_WaterClick);
+    connect(c_.other, &QRadioButton::clicked, this, &F::RadioButton_OtherClick);
+}
 
-void ChargeEntryFields::nameExit() {
+void ChargeEntryFields::Edit_NameExit() {
     putBack(c_.name, CleanEntryText(textOf(c_.name)));
 }
 
-void ChargeEntryFields::amountExit() {
+void ChargeEntryFields::Edit_Payment_AmountExit() {
     const AmountEntry amount = NormaliseAmountEntry(textOf(c_.amount), decimalSeparator());
     putBack(c_.amount, amount.text);
     if (!amount.inRange)
         c_.confirm->setEnabled(false);
 }
 
-void ChargeEntryFields::noteChange() {
+void ChargeEntryFields::Edit_Explanation_NoteChange() {
     c_.explanation->setText(toQString(ComposeExplanation(type_, textOf(c_.note))));
 }
 
-void ChargeEntryFields::noteExit() {
+void ChargeEntryFields::Edit_Explanation_NoteExit() {
     putBack(c_.note, CleanEntryText(textOf(c_.note)));
 }
 
@@ -58,6 +70,22 @@ QRadioButton *ChargeEntryFields::radioOf(ExplanationType type) const {
         break;
     }
     return c_.other;
+}
+
+void ChargeEntryFields::RadioButton_GarbageClick() {
+    pickType(ExplanationType::Garbage);
+}
+
+void ChargeEntryFields::RadioButton_SewerClick() {
+    pickType(ExplanationType::Sewer);
+}
+
+void ChargeEntryFields::RadioButton_WaterClick() {
+    pickType(ExplanationType::Water);
+}
+
+void ChargeEntryFields::RadioButton_OtherClick() {
+    pickType(ExplanationType::Other);
 }
 
 void ChargeEntryFields::pickType(ExplanationType type) {

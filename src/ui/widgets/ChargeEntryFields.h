@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <optional>
 #include <string>
 
@@ -19,12 +21,14 @@ struct ChargeEntry;
 namespace drovan::ui {
 
 // The name, amount, explanation type and note of a charge, which the Add and the Change dialog
-// show alike. Bound to the dialog's own controls, it carries out their leave-field rules, the
-// type picking and the part of each check's verdict that concerns them; the rules are the core's.
-class ChargeEntryFields {
+// show alike. Bound to the dialog's own controls, it connects their leave-field rules, the note's
+// change and the type picking, and applies the part of each check's verdict that concerns them;
+// the rules are the core's.
+class ChargeEntryFields final : public QObject {
+    Q_OBJECT
 public:
     struct Controls {
-        QWidget *dialog = nullptr; // its locale gives the decimal separator
+        QWidget *dialog = nullptr; // its locale gives the decimal separator; owns this object
         QLineEdit *name = nullptr;
         QLineEdit *amount = nullptr;
         QLineEdit *note = nullptr;
@@ -41,16 +45,9 @@ public:
 
     explicit ChargeEntryFields(const Controls &controls);
 
-    void nameExit();
-    void amountExit();
-    void noteChange();
-    void noteExit();
-
     ExplanationType type() const;
     // Chooses the type's button and gives the note the type's typing limit.
     void chooseType(ExplanationType type);
-    // What picking a type does: the note is cut to the new limit.
-    void pickType(ExplanationType type);
 
     std::string decimalSeparator() const;
     // The name, amount, type, note and explanation as the controls hold them.
@@ -59,8 +56,20 @@ public:
     void showVerdict(FieldColour name, FieldColour amount, std::optional<FieldColour> note,
                      bool amountInvalidShown, bool mustEnterExplanationShown) const;
 
+private Q_SLOTS:
+    void Edit_NameExit();
+    void Edit_Payment_AmountExit();
+    void Edit_Explanation_NoteChange();
+    void Edit_Explanation_NoteExit();
+    void RadioButton_GarbageClick();
+    void RadioButton_SewerClick();
+    void RadioButton_WaterClick();
+    void RadioButton_OtherClick();
+
 private:
     QRadioButton *radioOf(ExplanationType type) const;
+    // What picking a type does: the note is cut to the new limit.
+    void pickType(ExplanationType type);
 
     Controls c_;
     ExplanationType type_{};

@@ -21,4 +21,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
+// Connects a leave-field handler: `handler` of `receiver` runs when the focus leaves `control`
+// for another control of its window.
+template <typename Receiver, typename Handler>
+void onExit(QWidget *control, Receiver *receiver, Handler handler) {
+    QObject::connect(new FocusExit(control), &FocusExit::exited, receiver, handler);
+}
+
 } // namespace drovan::ui

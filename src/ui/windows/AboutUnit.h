@@ -26,10 +26,6 @@ public:
     // The credit line the icon reveals.
     static QString creditText();
 
-    // The opening sequence, run each time the box is shown.
-    void FormShow();
-    void ProgramIconClick();
-    void OKButtonClick();
     // The program's version as four numbers joined by dots; empty when the build gives none.
     QString GetVersion() const;
 
@@ -37,7 +33,14 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private Q_SLOTS:
+    void OKButtonClick();
+
 private:
+    // The opening sequence, run each time the box is shown.
+    void FormShow();
+    void ProgramIconClick();
+
     std::unique_ptr<Ui::TAboutBox> ui_;
     int iconClicks_ = 0;
 };

@@ -4,8 +4,8 @@
 
 #include "document/CollectionDocument.h"
 #include "document/Text.h"
+#include "entry/AddPreferences.h"
 #include "entry/ChargeRules.h"
-#include "entry/SettingsStore.h"
 #include "platform/Platform.h"
 #include "platform/TextCodec.h"
 #include "reference/ReferenceLists.h"
@@ -17,8 +17,6 @@
 #include "widgets/TypingLimit.h"
 
 #include <QLineEdit>
-#include <QShowEvent>
-#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -37,15 +35,16 @@ std::vector<std::string> rowsOf(const QComboBox *list) {
 } // namespace
 
 TPayment_Add::TPayment_Add(Services services, CollectionDocument &document, QWidget *parent)
-    : QDialog(parent), services_(services), document_(document),
-      ui_(std::make_unique<Ui::TPayment_Add>()) {
+    : TimedDialog(
+          QStringLiteral("Timer_Payment_Add"), [this] { Timer_Payment_AddTimer(); }, parent),
+      services_(services), document_(document), ui_(std::make_unique<Ui::TPayment_Add>()) {
     ui_->setupUi(this);
     tabStopFollowsCheck(
         {ui_->RadioButton_Jurisdiction_Filter_By_CD, ui_->RadioButton_Jurisdiction_NO_Filter});
     tabStopFollowsCheck({ui_->RadioButton_Garbage, ui_->RadioButton_Sewer, ui_->RadioButton_Water,
                          ui_->RadioButton_Other});
     Ui::TPayment_Add &u = *ui_;
-    fields_ = std::make_unique<ChargeEntryFields>(ChargeEntryFields::Controls{
+    fields_ = new ChargeEntryFields(ChargeEntryFields::Controls{
         this, u.Edit_Name, u.Edit_Payment_Amount, u.Edit_Explanation_Note, u.Label_Explanation,
         u.RadioButton_Garbage, u.RadioButton_Sewer, u.RadioButton_Water, u.RadioButton_Other,
         u.Label_Payment_Note, u.Label_Must_Enter_Explanation, u.Button_Payment_Add});
@@ -54,22 +53,14 @@ TPayment_Add::TPayment_Add(Services services, CollectionDocument &document, QWid
     upperCaseTyping(ui_->Edit_Explanation_Note);
     for (QComboBox *box : {ui_->ComboBox_Collection_District, ui_->ComboBox_Jurisdiction})
         box->setCompleter(nullptr);
-    Timer_Payment_Add = new QTimer(this);
-    Timer_Payment_Add->setObjectName(QStringLiteral("Timer_Payment_Add"));
-    Timer_Payment_Add->setInterval(500);
     connectHandlers();
 }
 
-// A control can lose the focus while the window is destroyed; that is no exit.
-TPayment_Add::~TPayment_Add() {
-    for (FocusExit *exit : findChildren<FocusExit *>())
-        exit->disconnect(this);
-}
+TPayment_Add::~TPayment_Add() = default;
 
 void TPayment_Add::connectHandlers() {
     using D = TPayment_Add;
     Ui::TPayment_Add &u = *ui_;
-    connect(Timer_Payment_Add, &QTimer::timeout, this, &D::Timer_Payment_AddTimer);
     connect(u.RadioButton_Jurisdiction_Filter_By_CD, &QRadioButton::clicked, this,
             &D::RadioButton_Jurisdiction_Filter_By_CDClick);
     connect(u.RadioButton_Jurisdiction_NO_Filter, &QRadioButton::clicked, this,
@@ -79,55 +70,23 @@ void TPayment_Add::connectHandlers() {
             &D::ComboBox_Collection_DistrictChange);
     connect(u.ComboBox_Collection_District, &QComboBox::textActivated, this,
             &D::ComboBox_Collection_DistrictChange);
-    connect(new FocusExit(u.ComboBox_Collection_District), &FocusExit::exited, this,
-            &D::ComboBox_Collection_DistrictExit);
-    connect(new FocusExit(u.ComboBox_Jurisdiction), &FocusExit::exited, this,
-            &D::ComboBox_JurisdictionExit);
-    connect(new FocusExit(u.Edit_Folio_Number), &FocusExit::exited, this,
-            &D::Edit_Folio_NumberExit);
-    connect(new FocusExit(u.Edit_Name), &FocusExit::exited, this, &D::Edit_NameExit);
-    connect(new FocusExit(u.Edit_Payment_Amount), &FocusExit::exited, this,
-            &D::Edit_Payment_AmountExit);
-    connect(u.Edit_Explanation_Note, &QLineEdit::textChanged, this,
-            &D::Edit_Explanation_NoteChange);
-    connect(new FocusExit(u.Edit_Explanation_Note), &FocusExit::exited, this,
-            &D::Edit_Explanation_NoteExit);
-    connect(u.RadioButton_Garbage, &QRadioButton::clicked, this, &D::RadioButton_GarbageClick);
-    connect(u.RadioButton_Sewer, &QRadioButton::clicked, this, &D::RadioButton_SewerClick);
-    connect(u.RadioButton_Water, &QRadioButton::clicked, this, &D::RadioButton_WaterClick);
-    connect(u.RadioButton_Other, &QRadioButton::clicked, this, &D::RadioButton_OtherClick);
+    onExit(u.ComboBox_Collection_District, this, &D::ComboBox_Collection_DistrictExit);
+    onExit(u.ComboBox_Jurisdiction, this, &D::ComboBox_JurisdictionExit);
+    onExit(u.Edit_Folio_Number, this, &D::Edit_Folio_NumberExit);
     connect(u.Button_Payment_Add, &QPushButton::clicked, this, &D::Button_Payment_AddClick);
     connect(u.Button_Payment_Cancel, &QPushButton::clicked, this, &D::Button_Payment_CancelClick);
-    connect(this, &QDialog::finished, this, &D::FormClose);
-}
-
-void TPayment_Add::showEvent(QShowEvent *event) {
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void TPayment_Add::FormShow() {
-    using namespace settings;
     Ui::TPayment_Add &u = *ui_;
-    const auto read = [this](std::string_view key, std::string_view fallback) {
-        return services_.settings.read(kSettingsSection, key, fallback);
-    };
 
-    // 1
+    // 1 (the timer starts once the preparation is done)
     u.Edit_Explanation_Note->clear();
     u.Button_Payment_Add->setEnabled(false);
-    Timer_Payment_Add->start();
 
     // 2
-    const bool filter = isFlagOn(read(Jurisdiction_Filter_By_CD, No));
-    const bool prepopulateDistrict = isFlagOn(read(PrepopulateCollectionDistrict, No));
-    const std::string storedDistrict = read(CollectionDistrict, "");
-    const bool prepopulateJurisdiction = isFlagOn(read(PrepopulateJurisdiction, No));
-    const std::string storedJurisdiction = read(Jurisdiction, "");
-    const bool prepopulateExplanation = isFlagOn(read(PrepopulateExplanation, No));
-    const std::string storedType = read(settings::ExplanationType, "Other");
-    const std::string storedNote = read(ExplanationNote, "");
+    const AddPreferences stored = readAddPreferences(services_.settings);
+    const bool filter = stored.filterByCollectionDistrict;
 
     // 3: choosing a button that was not chosen runs its handler.
     QRadioButton *filterButton =
@@ -149,22 +108,22 @@ void TPayment_Add::FormShow() {
         u.ComboBox_Collection_District->addItem(toQString(trimView(row)));
 
     // 6
-    if (prepopulateDistrict) {
-        u.ComboBox_Collection_District->setEditText(toQString(trimView(storedDistrict)));
+    if (stored.prepopulateCollectionDistrict) {
+        u.ComboBox_Collection_District->setEditText(toQString(trimView(stored.collectionDistrict)));
     } else {
         u.ComboBox_Collection_District->setCurrentIndex(0);
         u.ComboBox_Collection_District->setEditText(u.ComboBox_Collection_District->itemText(0));
     }
-    u.CheckBox_Collection_District_Prepopulate->setChecked(prepopulateDistrict);
+    u.CheckBox_Collection_District_Prepopulate->setChecked(stored.prepopulateCollectionDistrict);
 
     // 7, 8
     Load_Jur_Combo();
     prepared_ = true;
 
     // 9
-    u.CheckBox_Jurisdiction_Prepopulate->setChecked(prepopulateJurisdiction);
-    if (prepopulateJurisdiction)
-        u.ComboBox_Jurisdiction->setEditText(toQString(trimView(storedJurisdiction)));
+    u.CheckBox_Jurisdiction_Prepopulate->setChecked(stored.prepopulateJurisdiction);
+    if (stored.prepopulateJurisdiction)
+        u.ComboBox_Jurisdiction->setEditText(toQString(trimView(stored.jurisdiction)));
     else
         u.ComboBox_Jurisdiction->setEditText(u.ComboBox_Jurisdiction->count() > 0
                                                  ? u.ComboBox_Jurisdiction->itemText(0)
@@ -180,28 +139,27 @@ void TPayment_Add::FormShow() {
     u.Label_Folio_BCA->clear();
 
     // 11
-    u.CheckBox_Explanation->setChecked(prepopulateExplanation);
-    if (prepopulateExplanation) {
-        fields_->chooseType(explanationTypeOf(storedType));
-        setTextUncut(u.Edit_Explanation_Note, toQString(storedNote));
+    u.CheckBox_Explanation->setChecked(stored.prepopulateExplanation);
+    if (stored.prepopulateExplanation) {
+        fields_->chooseType(stored.explanationType);
+        setTextUncut(u.Edit_Explanation_Note, toQString(stored.explanationNote));
         colours::setBackground(u.Edit_Explanation_Note,
-                               storedNote.empty() ? colours::yellow : colours::white);
-        u.Label_Explanation->setText(toQString(ComposeExplanation(fields_->type(), storedNote)));
+                               stored.explanationNote.empty() ? colours::yellow : colours::white);
+        u.Label_Explanation->setText(
+            toQString(ComposeExplanation(fields_->type(), stored.explanationNote)));
     } else {
         fields_->chooseType(ExplanationType::Garbage);
         u.Edit_Explanation_Note->clear();
         colours::setBackground(u.Edit_Explanation_Note, colours::yellow);
-        u.Label_Explanation->setText(QStringLiteral("GARBAGE"));
+        // Shown as a charge stores it: "GARBAGE", without the blank an empty note leaves.
+        u.Label_Explanation->setText(
+            toQString(trim(ComposeExplanation(ExplanationType::Garbage, {}))));
     }
 
     // 12
     u.Label_Must_Enter_Explanation->hide();
     u.Button_Payment_Add->setEnabled(false);
     u.Edit_Folio_Number->setFocus();
-}
-
-void TPayment_Add::FormClose() {
-    Timer_Payment_Add->stop();
 }
 
 void TPayment_Add::setCollectionDistrictEnabled(bool enabled) {
@@ -264,38 +222,6 @@ void TPayment_Add::Edit_Folio_NumberExit() {
                                                         textOf(ui_->ComboBox_Jurisdiction)));
 }
 
-void TPayment_Add::Edit_NameExit() {
-    fields_->nameExit();
-}
-
-void TPayment_Add::Edit_Payment_AmountExit() {
-    fields_->amountExit();
-}
-
-void TPayment_Add::Edit_Explanation_NoteChange() {
-    fields_->noteChange();
-}
-
-void TPayment_Add::Edit_Explanation_NoteExit() {
-    fields_->noteExit();
-}
-
-void TPayment_Add::RadioButton_GarbageClick() {
-    fields_->pickType(ExplanationType::Garbage);
-}
-
-void TPayment_Add::RadioButton_SewerClick() {
-    fields_->pickType(ExplanationType::Sewer);
-}
-
-void TPayment_Add::RadioButton_WaterClick() {
-    fields_->pickType(ExplanationType::Water);
-}
-
-void TPayment_Add::RadioButton_OtherClick() {
-    fields_->pickType(ExplanationType::Other);
-}
-
 std::string TPayment_Add::decimalSeparator() const {
     return fields_->decimalSeparator();
 }
@@ -335,7 +261,6 @@ void TPayment_Add::Timer_Payment_AddTimer() {
 }
 
 void TPayment_Add::Button_Payment_AddClick() {
-    using namespace settings;
     Ui::TPayment_Add &u = *ui_;
     // Disabled first: a second click queued behind this one finds the button off.
     u.Button_Payment_Add->setEnabled(false);
@@ -348,28 +273,16 @@ void TPayment_Add::Button_Payment_AddClick() {
     u.Button_Payment_Add->setEnabled(false);
 
     const ChargeEntry e = entry();
-    const auto flag = [](bool on) {
-        return on ? Yes : No;
-    };
-    const std::string jurisdiction(trimView(e.jurisdiction));
     // The next opening's preferences, written together. A store that refuses them costs the user
     // only the pre-filling, so the charge is added all the same and entry stays free of messages.
-    (void)services_.settings.writeAll(
-        kSettingsSection,
-        {{Jurisdiction_Filter_By_CD, flag(u.RadioButton_Jurisdiction_Filter_By_CD->isChecked())},
-         {PrepopulateCollectionDistrict,
-          flag(u.CheckBox_Collection_District_Prepopulate->isChecked())},
-         {CollectionDistrict, e.collectionDistrict},
-         {PrepopulateJurisdiction, flag(u.CheckBox_Jurisdiction_Prepopulate->isChecked())},
-         {Jurisdiction, jurisdiction},
-         {PrepopulateExplanation, flag(u.CheckBox_Explanation->isChecked())},
-         {settings::ExplanationType, storedNameOf(e.type)},
-         {ExplanationNote, e.note}});
+    (void)writeAddPreferences(
+        services_.settings,
+        AddPreferences{u.RadioButton_Jurisdiction_Filter_By_CD->isChecked(),
+                       u.CheckBox_Collection_District_Prepopulate->isChecked(),
+                       e.collectionDistrict, u.CheckBox_Jurisdiction_Prepopulate->isChecked(),
+                       e.jurisdiction, u.CheckBox_Explanation->isChecked(), e.type, e.note});
 
-    document_.appendCharge(ChargeRecord{std::string(leftChars(e.jurisdiction, 3)), e.folioNumber,
-                                        e.name, AmountOfEntry(e.amount, decimalSeparator()),
-                                        trim(e.explanation), trim(e.note),
-                                        std::string(storedNameOf(e.type))});
+    document_.appendCharge(ChargeOfEntry(e, decimalSeparator()));
     document_.markUnsaved();
     accept();
 }

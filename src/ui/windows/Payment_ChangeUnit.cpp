@@ -10,65 +10,38 @@
 #include "widgets/ChargeEntryFields.h"
 #include "widgets/Colours.h"
 #include "widgets/EntryFields.h"
-#include "widgets/FocusExit.h"
 #include "widgets/RadioTabStop.h"
 #include "widgets/TypingLimit.h"
 
 #include <QLineEdit>
-#include <QShowEvent>
-#include <QTimer>
 
 namespace drovan::ui {
 
 TPayment_Change::TPayment_Change(CollectionDocument &document, QWidget *parent)
-    : QDialog(parent), document_(document), ui_(std::make_unique<Ui::TPayment_Change>()) {
+    : TimedDialog(
+          QStringLiteral("Timer_Payment_Change"), [this] { Timer_Payment_ChangeTimer(); }, parent),
+      document_(document), ui_(std::make_unique<Ui::TPayment_Change>()) {
     ui_->setupUi(this);
     tabStopFollowsCheck({ui_->RadioButton_Garbage, ui_->RadioButton_Sewer, ui_->RadioButton_Water,
                          ui_->RadioButton_Other});
     Ui::TPayment_Change &u = *ui_;
-    fields_ = std::make_unique<ChargeEntryFields>(ChargeEntryFields::Controls{
+    fields_ = new ChargeEntryFields(ChargeEntryFields::Controls{
         this, u.Edit_Name, u.Edit_Payment_Amount, u.Edit_Explanation_Note, u.Label_Explanation,
         u.RadioButton_Garbage, u.RadioButton_Sewer, u.RadioButton_Water, u.RadioButton_Other,
         u.Label_Payment_Note, u.Label_Must_Enter_Explanation, u.Button_Payment_Change});
     useFixedPitch({ui_->Label2, ui_->Label3});
     upperCaseTyping(ui_->Edit_Name);
     upperCaseTyping(ui_->Edit_Explanation_Note);
-    Timer_Payment_Change = new QTimer(this);
-    Timer_Payment_Change->setObjectName(QStringLiteral("Timer_Payment_Change"));
-    Timer_Payment_Change->setInterval(500);
     connectHandlers();
 }
 
-// A control can lose the focus while the window is destroyed; that is no exit.
-TPayment_Change::~TPayment_Change() {
-    for (FocusExit *exit : findChildren<FocusExit *>())
-        exit->disconnect(this);
-}
+TPayment_Change::~TPayment_Change() = default;
 
 void TPayment_Change::connectHandlers() {
     using D = TPayment_Change;
     Ui::TPayment_Change &u = *ui_;
-    connect(Timer_Payment_Change, &QTimer::timeout, this, &D::Timer_Payment_ChangeTimer);
-    connect(new FocusExit(u.Edit_Name), &FocusExit::exited, this, &D::Edit_NameExit);
-    connect(new FocusExit(u.Edit_Payment_Amount), &FocusExit::exited, this,
-            &D::Edit_Payment_AmountExit);
-    connect(u.Edit_Explanation_Note, &QLineEdit::textChanged, this,
-            &D::Edit_Explanation_NoteChange);
-    connect(new FocusExit(u.Edit_Explanation_Note), &FocusExit::exited, this,
-            &D::Edit_Explanation_NoteExit);
-    connect(u.RadioButton_Garbage, &QRadioButton::clicked, this, &D::RadioButton_GarbageClick);
-    connect(u.RadioButton_Sewer, &QRadioButton::clicked, this, &D::RadioButton_SewerClick);
-    connect(u.RadioButton_Water, &QRadioButton::clicked, this, &D::RadioButton_WaterClick);
-    connect(u.RadioButton_Other, &QRadioButton::clicked, this, &D::RadioButton_OtherClick);
     connect(u.Button_Payment_Change, &QPushButton::clicked, this, &D::Button_Payment_ChangeClick);
     connect(u.Button_Payment_Cancel, &QPushButton::clicked, this, &D::Button_Payment_CancelClick);
-    connect(this, &QDialog::finished, this, &D::FormClose);
-}
-
-void TPayment_Change::showEvent(QShowEvent *event) {
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void TPayment_Change::FormShow() {
@@ -114,44 +87,7 @@ void TPayment_Change::FormShow() {
     u.Label_Payment_Note->hide();
     u.Label_Must_Enter_Explanation->hide();
     u.Button_Payment_Change->setEnabled(opening_ != nullptr);
-    Timer_Payment_Change->start();
     u.Edit_Name->setFocus();
-}
-
-void TPayment_Change::FormClose() {
-    Timer_Payment_Change->stop();
-}
-
-void TPayment_Change::Edit_NameExit() {
-    fields_->nameExit();
-}
-
-void TPayment_Change::Edit_Payment_AmountExit() {
-    fields_->amountExit();
-}
-
-void TPayment_Change::Edit_Explanation_NoteChange() {
-    fields_->noteChange();
-}
-
-void TPayment_Change::Edit_Explanation_NoteExit() {
-    fields_->noteExit();
-}
-
-void TPayment_Change::RadioButton_GarbageClick() {
-    fields_->pickType(ExplanationType::Garbage);
-}
-
-void TPayment_Change::RadioButton_SewerClick() {
-    fields_->pickType(ExplanationType::Sewer);
-}
-
-void TPayment_Change::RadioButton_WaterClick() {
-    fields_->pickType(ExplanationType::Water);
-}
-
-void TPayment_Change::RadioButton_OtherClick() {
-    fields_->pickType(ExplanationType::Other);
 }
 
 std::string TPayment_Change::decimalSeparator() const {
@@ -187,11 +123,7 @@ bool TPayment_Change::runCheck() {
 }
 
 void TPayment_Change::Timer_Payment_ChangeTimer() {
-    // Runs never overlap: the timer is off while one runs, and stays off once the dialog closed.
-    Timer_Payment_Change->stop();
     runCheck();
-    if (isVisible())
-        Timer_Payment_Change->start();
 }
 
 void TPayment_Change::Button_Payment_ChangeClick() {
@@ -203,15 +135,9 @@ void TPayment_Change::Button_Payment_ChangeClick() {
     const auto current = document_.charges().currentRow();
     if (!current)
         return;
-    const ChargeEntry e = entry();
-    ChargeRecord record = document_.charges().row(*current);
-    record.Name = e.name;
-    record.Payment_Amount = AmountOfEntry(e.amount, decimalSeparator());
-    record.Explanation = trim(e.explanation);
-    record.Explanation_Note = trim(e.note);
-    record.Explanation_Button = storedNameOf(e.type);
     // The document applies the difference to the total in the same step.
-    document_.changeCurrentCharge(record);
+    document_.changeCurrentCharge(
+        ChangedCharge(document_.charges().row(*current), entry(), decimalSeparator()));
     document_.markUnsaved();
     u.Button_Payment_Change->setEnabled(false);
     accept();

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/TimedDialog.h"
 
 #include <memory>
 #include <string>
-
-class QShowEvent;
-class QTimer;
 
 namespace Ui {
 class TPayment_Change;
@@ -25,32 +22,21 @@ class ChargeEntryFields;
 // The Change dialog: edits the name, amount, type and note of the table's current charge. The
 // jurisdiction and folio number are shown, not edited; the collection district is shown for
 // information. Checks the fields twice a second with the core's rules.
-class TPayment_Change final : public QDialog {
+class TPayment_Change final : public TimedDialog {
     Q_OBJECT
 public:
     // It reads no setting: the charge itself fills it.
     explicit TPayment_Change(CollectionDocument &document, QWidget *parent = nullptr);
     ~TPayment_Change() override;
 
+protected:
     // The preparation, run each time the dialog is shown.
-    void FormShow();
-    // Run by every closing: Change, Cancel and the close box.
-    void FormClose();
+    void FormShow() override;
 
+private Q_SLOTS:
     void Timer_Payment_ChangeTimer();
-    void Edit_NameExit();
-    void Edit_Payment_AmountExit();
-    void Edit_Explanation_NoteChange();
-    void Edit_Explanation_NoteExit();
-    void RadioButton_GarbageClick();
-    void RadioButton_SewerClick();
-    void RadioButton_WaterClick();
-    void RadioButton_OtherClick();
     void Button_Payment_ChangeClick();
     void Button_Payment_CancelClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void connectHandlers();
@@ -61,9 +47,8 @@ private:
 
     CollectionDocument &document_;
     std::unique_ptr<Ui::TPayment_Change> ui_;
-    // The name, amount, type and note, as both charge dialogs show them.
-    std::unique_ptr<ChargeEntryFields> fields_;
-    QTimer *Timer_Payment_Change = nullptr;
+    // The name, amount, type and note, as both charge dialogs show them; owned by the dialog.
+    ChargeEntryFields *fields_ = nullptr;
     // The charge as it was at opening; empty when the table had no current row.
     std::unique_ptr<ChangeOpening> opening_;
     // The match count of the latest check run.

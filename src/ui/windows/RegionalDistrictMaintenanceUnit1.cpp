@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
-#include <QTimer>
 
 #include <optional>
 #include <string>
@@ -111,17 +109,14 @@ void setUpGroup(const DistrictGroupControls &g, ReferenceList list, int codeLimi
 
 TRegionalDistrictMaintenance::TRegionalDistrictMaintenance(CollectionDocument &document,
                                                            QWidget *parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TRegionalDistrictMaintenance>()),
-      document_(document) {
+    : TimedDialog(
+          QStringLiteral("Timer_OK_Button"), [this] { Timer_OK_ButtonTimer(); }, parent),
+      ui_(std::make_unique<Ui::TRegionalDistrictMaintenance>()), document_(document) {
     ui_->setupUi(this);
     colours::setBackground(this, colours::aqua);
     colours::setTextColour(ui_->Label_RegionalDistrictMaintenance_Info, colours::navy);
     setUpGroup(groupOf(true), ReferenceList::RegionalDistrict, 2);
     setUpGroup(groupOf(false), ReferenceList::Municipality, 3);
-
-    Timer_OK_Button = new QTimer(this);
-    Timer_OK_Button->setObjectName(QStringLiteral("Timer_OK_Button"));
-    Timer_OK_Button->setInterval(500);
 
     ui_->RadioButton_RD->setChecked(true);
     IAmaRegionalDistrict();
@@ -130,12 +125,7 @@ TRegionalDistrictMaintenance::TRegionalDistrictMaintenance(CollectionDocument &d
     connectHandlers();
 }
 
-// A control can lose the focus while the window is destroyed; that is no exit, and the handlers
-// are gone by then.
-TRegionalDistrictMaintenance::~TRegionalDistrictMaintenance() {
-    for (FocusExit *exit : findChildren<FocusExit *>())
-        exit->disconnect(this);
-}
+TRegionalDistrictMaintenance::~TRegionalDistrictMaintenance() = default;
 
 void TRegionalDistrictMaintenance::connectHandlers() {
     using D = TRegionalDistrictMaintenance;
@@ -149,20 +139,11 @@ void TRegionalDistrictMaintenance::connectHandlers() {
     connect(ui_->ComboBox_Municipality, &QComboBox::editTextChanged, this,
             &D::ComboBox_MunicipalityChange);
     for (QLineEdit *code : {ui_->Edit_RegionalDistrict_Code, ui_->Edit_Municipality_Code})
-        connect(new FocusExit(code), &FocusExit::exited, this, &D::Edit_RegionalDistrict_CodeExit);
+        onExit(code, this, &D::Edit_RegionalDistrict_CodeExit);
     for (QLineEdit *name : {ui_->Edit_RegionalDistrict_Name, ui_->Edit_Municipality_Name})
-        connect(new FocusExit(name), &FocusExit::exited, this, &D::Edit_RegionalDistrict_NameExit);
-    connect(Timer_OK_Button, &QTimer::timeout, this, &D::Timer_OK_ButtonTimer);
+        onExit(name, this, &D::Edit_RegionalDistrict_NameExit);
     connect(ui_->Button_OK, &QPushButton::clicked, this, &D::Button_OKClick);
     connect(ui_->Button_Cancel, &QPushButton::clicked, this, &D::Button_CancelClick);
-    connect(this, &QDialog::finished, this, &D::FormClose);
-}
-
-void TRegionalDistrictMaintenance::showEvent(QShowEvent *event) {
-    // Before the dialog centres itself, so that it centres at its opening size.
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 DistrictGroupControls TRegionalDistrictMaintenance::groupOf(bool regional) const {
@@ -251,11 +232,6 @@ void TRegionalDistrictMaintenance::FormShow() {
     (opening.kind == DistrictKind::RegionalDistrict ? ui_->RadioButton_RD : ui_->RadioButton_Muni)
         ->setFocus(Qt::OtherFocusReason);
     adjustSize();
-    Timer_OK_Button->start();
-}
-
-void TRegionalDistrictMaintenance::FormClose() {
-    Timer_OK_Button->stop();
 }
 
 void TRegionalDistrictMaintenance::RadioButton_RDClick() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/TimedDialog.h"
 
 #include <memory>
 
@@ -11,8 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QShowEvent;
-class QTimer;
 
 namespace drovan {
 class CollectionDocument;
@@ -29,24 +27,17 @@ struct DistrictGroupControls;
 // The district identity dialog: a regional district or a municipality, picked from its list or
 // typed by hand. Created once and reused, so every control keeps its state between openings
 // except what the opening sets; OK writes kind, code and name into the document.
-class TRegionalDistrictMaintenance final : public QDialog {
+class TRegionalDistrictMaintenance final : public TimedDialog {
     Q_OBJECT
 public:
     explicit TRegionalDistrictMaintenance(CollectionDocument &document, QWidget *parent = nullptr);
     ~TRegionalDistrictMaintenance() override;
 
+protected:
     // The opening sequence, run each time the dialog is shown.
-    void FormShow();
-    // Run by every closing: OK, Cancel and the close box.
-    void FormClose();
+    void FormShow() override;
 
-    void IAmaRegionalDistrict();
-    void IAmaMunicipality();
-    void SetScreenForNormalRegionalDistrictSelection();
-    void SetScreenForManualRegionalDistrictSelection();
-    void SetScreenForNormalMunicipalitySelection();
-    void SetScreenForManualMunicipalitySelection();
-
+private Q_SLOTS:
     void RadioButton_RDClick();
     void RadioButton_MuniClick();
     void CheckBox_OverrideClick();
@@ -61,10 +52,14 @@ public:
     void Button_OKClick();
     void Button_CancelClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
+    void IAmaRegionalDistrict();
+    void IAmaMunicipality();
+    void SetScreenForNormalRegionalDistrictSelection();
+    void SetScreenForManualRegionalDistrictSelection();
+    void SetScreenForNormalMunicipalitySelection();
+    void SetScreenForManualMunicipalitySelection();
+
     void connectHandlers();
     DistrictGroupControls groupOf(bool regional) const;
     bool regionalChecked() const;
@@ -72,8 +67,6 @@ private:
     // The controls, laid out in RegionalDistrictMaintenanceUnit1.ui.
     std::unique_ptr<Ui::TRegionalDistrictMaintenance> ui_;
     CollectionDocument &document_;
-
-    QTimer *Timer_OK_Button = nullptr;
 };
 
 } // namespace drovan::ui

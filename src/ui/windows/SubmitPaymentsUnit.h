@@ -35,7 +35,10 @@ public:
                     ExitProgram exitProgram = {}, QWidget *parent = nullptr);
     ~TSubmitPayments() override;
 
-    void FormShow();
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private Q_SLOTS:
     void Button_Start_NextClick();
     void Button_Start_CloseClick();
     void Button_Save_SaveClick();
@@ -45,14 +48,12 @@ public:
     void Button2Click();
     void Button3Click();
     void Button7Click();
+
+private:
+    void FormShow();
     // Composes the submission e-mail from the header and the listing, sends it and tells the
     // user the outcome.
     void SendEmail();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     enum class Page { Start, Save, Manual, Done };
     void showPage(Page page);
     void readBack(const QString &path);

@@ -12,8 +12,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -31,8 +29,9 @@ std::vector<std::string> rowsOf(const QComboBox *list) {
 } // namespace
 
 TForm_Tax_Year::TForm_Tax_Year(CollectionDocument &document, Clock &clock, QWidget *parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TForm_Tax_Year>()), document_(document),
-      clock_(clock) {
+    : TimedDialog(
+          QStringLiteral("Timer_Tax_Year"), [this] { Timer_Tax_YearTimer(); }, parent),
+      ui_(std::make_unique<Ui::TForm_Tax_Year>()), document_(document), clock_(clock) {
     ui_->setupUi(this);
     colours::setBackground(this, colours::moneyGreen);
     colours::setBackground(ui_->GroupBox_Tax_Year, colours::skyBlue);
@@ -42,36 +41,17 @@ TForm_Tax_Year::TForm_Tax_Year(CollectionDocument &document, Clock &clock, QWidg
     ui_->ComboBox_Tax_Year->setEditText(QStringLiteral("CCYY"));
     ui_->Label_Note->setFixedWidth(
         ui_->Label_Note->fontMetrics().horizontalAdvance(QString(50, u'x')));
-
-    Timer_Tax_Year = new QTimer(this);
-    Timer_Tax_Year->setObjectName(QStringLiteral("Timer_Tax_Year"));
-    Timer_Tax_Year->setInterval(500);
     connectHandlers();
 }
 
-// A control can lose the focus while the window is destroyed; that is no exit, and the handlers
-// are gone by then.
-TForm_Tax_Year::~TForm_Tax_Year() {
-    for (FocusExit *exit : findChildren<FocusExit *>())
-        exit->disconnect(this);
-}
+TForm_Tax_Year::~TForm_Tax_Year() = default;
 
 void TForm_Tax_Year::connectHandlers() {
     using D = TForm_Tax_Year;
-    connect(Timer_Tax_Year, &QTimer::timeout, this, &D::Timer_Tax_YearTimer);
-    connect(new FocusExit(ui_->ComboBox_Tax_Year), &FocusExit::exited, this,
-            &D::ComboBox_Tax_YearExit);
+    onExit(ui_->ComboBox_Tax_Year, this, &D::ComboBox_Tax_YearExit);
     connect(ui_->Button_Tax_Year_OK, &QPushButton::clicked, this, &D::Button_Tax_Year_OKClick);
     connect(ui_->Button_Tax_Year_Cancel, &QPushButton::clicked, this,
             &D::Button_Tax_Year_CancelClick);
-    connect(this, &QDialog::finished, this, &D::FormClose);
-}
-
-void TForm_Tax_Year::showEvent(QShowEvent *event) {
-    // Before the dialog centres itself, so that it centres at its opening size.
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void TForm_Tax_Year::FormShow() {
@@ -82,16 +62,11 @@ void TForm_Tax_Year::FormShow() {
     // A loaded year is shown whole, however long.
     setTextUncut(ui_->ComboBox_Tax_Year->lineEdit(),
                  toQString(taxYearAtOpening(document_.header().taxYear, today)));
-    Timer_Tax_Year->start();
     ui_->Label_Note->setText(toQString(taxYearNote(today)));
     // A fixed-size window sizes from hints, which know nothing of wrapping: give the note the
     // height its lines take at its width.
     ui_->Label_Note->setFixedHeight(ui_->Label_Note->heightForWidth(ui_->Label_Note->width()));
     adjustSize();
-}
-
-void TForm_Tax_Year::FormClose() {
-    Timer_Tax_Year->stop();
 }
 
 void TForm_Tax_Year::SetOKButton() {

@@ -59,6 +59,20 @@ inline void clickOn(QObject *root, const char *name) {
     QTest::mouseClick(control<QAbstractButton>(root, name), Qt::LeftButton);
 }
 
+// Leaves a control as the user does: the control takes the focus and Tab moves it on, which runs
+// the control's leave-field rule. Its window becomes the active one first, since the focus moves
+// only there. False when the focus could not be given to the control or did not leave it.
+[[nodiscard]] inline bool tabOutOf(QWidget *control) {
+    QWidget *window = control->window();
+    if (QApplication::activeWindow() != window)
+        QApplication::setActiveWindow(window);
+    control->setFocus(Qt::TabFocusReason);
+    if (!control->hasFocus())
+        return false;
+    QTest::keyClick(control, Qt::Key_Tab);
+    return !control->hasFocus();
+}
+
 // Chooses a menu item.
 inline void triggerOn(QObject *root, const char *name) {
     control<QAction>(root, name)->trigger();

@@ -15,7 +15,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace drovan::ui::test {
 namespace {
@@ -123,7 +125,7 @@ QWidget *addDialogWithReadyCharge(WindowBench &bench, bool filter) {
     typeInto(&dialog, "Edit_Folio_Number", "12345.678");
     typeInto(&dialog, "Edit_Name", "SMITH JOHN");
     typeInto(&dialog, "Edit_Payment_Amount", "1234.5");
-    dialog.Timer_Payment_AddTimer();
+    dialog.tickCheckTimer();
     return window;
 }
 
@@ -136,18 +138,21 @@ QWidget *wizardAt(WindowBench &bench, WizardPage page, bool save) {
     QWidget *window = shown(&wizard);
     if (window == nullptr || page == WizardPage::Start)
         return window;
-    wizard.Button_Start_NextClick();
+    const auto click = [&wizard](const char *button) {
+        control<QPushButton>(&wizard, button)->click();
+    };
+    click("Button_Start_Next");
     if (save) {
         bench.fixture.prompts.fileChoices = {
             bench.fixture.folder.filePath(QStringLiteral("Castlegar charges 2011.txt"))};
-        wizard.Button_Save_SaveClick();
+        click("Button_Save_Save");
     }
     if (page == WizardPage::Save)
         return window;
-    wizard.Button_Save_NextClick();
+    click("Button_Save_Next");
     if (page == WizardPage::Manual)
         return window;
-    wizard.Button2Click();
+    click("Button2");
     return window;
 }
 
@@ -186,7 +191,7 @@ QList<WindowCase> makeCases() {
                       documentOf(bench).setTaxYear("2011");
                       TForm_Tax_Year &dialog = bench.forms().Form_Tax_Year();
                       QWidget *window = shown(&dialog);
-                      dialog.SetOKButton();
+                      dialog.tickCheckTimer();
                       return window;
                   },
                   names({"ComboBox_Tax_Year", "Button_Tax_Year_OK", "Button_Tax_Year_Cancel"}),
@@ -207,9 +212,14 @@ QList<WindowCase> makeCases() {
     // With the credit line showing, the longest the box gets.
     cases.append({"about box",
                   [](WindowBench &bench) -> QWidget * {
+                      // Three clicks on the icon reveal the credit line for the rest of the
+                      // run; the next showing takes its size with it.
                       TAboutBox &box = bench.forms().AboutBox();
+                      if (shown(&box) == nullptr)
+                          return nullptr;
                       for (int click = 0; click < 3; ++click)
-                          box.ProgramIconClick();
+                          QTest::mouseClick(control<QLabel>(&box, "ProgramIcon"), Qt::LeftButton);
+                      box.reject();
                       return shown(&box);
                   },
                   names({"OKButton"}),
@@ -294,7 +304,7 @@ QList<WindowCase> makeCases() {
                  "SMITH", Currency::fromWhole(1),
                  fromQString(control<QLabel>(&dialog, "Label_Explanation")->text().trimmed()), "",
                  "Other"});
-             dialog.Timer_Payment_AddTimer();
+             dialog.tickCheckTimer();
              return showing(window, {"Label_Folio_Number_Duplicate", "Label_Payment_Note",
                                      "Label_Must_Enter_Explanation"});
          },
@@ -320,7 +330,7 @@ QList<WindowCase> makeCases() {
                       TPayment_Change &dialog = bench.forms().Payment_Change();
                       QWidget *window = shown(&dialog);
                       if (window != nullptr)
-                          dialog.Timer_Payment_ChangeTimer();
+                          dialog.tickCheckTimer();
                       return window;
                   },
                   changeChain, changeBuddies, fixedFields});
@@ -332,7 +342,7 @@ QList<WindowCase> makeCases() {
                       TPayment_Change &dialog = bench.forms().Payment_Change();
                       QWidget *window = shown(&dialog);
                       if (window != nullptr)
-                          dialog.Timer_Payment_ChangeTimer();
+                          dialog.tickCheckTimer();
                       return showing(window, {"Label_Folio_Number_Duplicate2"});
                   },
                   changeChain, changeBuddies, fixedFields});

@@ -191,7 +191,7 @@ private Q_SLOTS:
                 dialog->reject();
             }
         });
-        fx->forms->RegionalDistrictPayments().MenuAboutClick();
+        triggerOn(&fx->forms->RegionalDistrictPayments(), "MenuAbout");
         QCOMPARE(opened, static_cast<QWidget *>(box));
         QCOMPARE(version, QStringLiteral("Version: 1.3.0.0"));
         QVERIFY(!box->isVisible());

@@ -85,10 +85,17 @@ class DistrictDialogTest : public QObject {
     void open(bool muni, const QString &code, const QString &name) {
         doc().setDistrict(muni ? DistrictKind::Municipality : DistrictKind::RegionalDistrict,
                           fromQString(code), fromQString(name));
-        dialog->FormShow();
+        reopen();
+    }
+    // As the main window opens it, but without waiting for it to close; an open dialog is
+    // cancelled first.
+    void reopen() {
+        if (dialog->isVisible())
+            dialog->reject();
+        dialog->show();
     }
     bool okAfterRule() {
-        dialog->Timer_OK_ButtonTimer();
+        dialog->tickCheckTimer();
         return ok()->isEnabled();
     }
     void pick(const char *listName, const char *row) {
@@ -580,7 +587,7 @@ private Q_SLOTS:
         QCOMPARE(timer()->isActive(), true);
         find<QRadioButton>("RadioButton_Muni")->click();
         pick("ComboBox_Municipality", "232 TRAIL ");
-        dialog->Timer_OK_ButtonTimer();
+        dialog->tickCheckTimer();
         if (how == QStringLiteral("ok"))
             ok()->click();
         else if (how == QStringLiteral("cancel"))
@@ -662,7 +669,7 @@ private Q_SLOTS:
         const QString longName = QString(120, u'N');
         doc().setDistrict(muni ? DistrictKind::Municipality : DistrictKind::RegionalDistrict,
                           fromQString(longCode), fromQString(longName));
-        dialog->FormShow();
+        reopen();
         QCOMPARE(field(g.code)->text(), longCode);
         QCOMPARE(field(g.name)->text(), longName);
         QCOMPARE(okAfterRule(), true);
@@ -734,7 +741,7 @@ private Q_SLOTS:
             } else if (action == QStringLiteral("pick")) {
                 find<QRadioButton>("RadioButton_Muni")->click();
                 pick("ComboBox_Municipality", "232 TRAIL ");
-                dialog->Timer_OK_ButtonTimer();
+                dialog->tickCheckTimer();
                 ok()->click();
             }
         });
@@ -768,7 +775,7 @@ private Q_SLOTS:
             QCOMPARE(list("ComboBox_RegionalDistrict")->currentText(),
                      QStringLiteral("03 CAPITAL"));
             pick("ComboBox_RegionalDistrict", "10 COWICHAN VALLEY");
-            dialog->Timer_OK_ButtonTimer();
+            dialog->tickCheckTimer();
             if (confirm)
                 ok()->click();
         });

@@ -612,7 +612,7 @@ private Q_SLOTS:
             typed->selectAll();
             QTest::keyClicks(typed, QStringLiteral("07 CENTRAL OKANAGAN"));
             auto *district = static_cast<TRegionalDistrictMaintenance *>(dialog);
-            district->Timer_OK_ButtonTimer();
+            district->tickCheckTimer();
             clickOn(dialog, "Button_OK");
         });
         clickOn(window, "Button_Welcome_New");
@@ -631,7 +631,7 @@ private Q_SLOTS:
             QLineEdit *typed = control<QComboBox>(dialog, "ComboBox_Tax_Year")->lineEdit();
             typed->selectAll();
             QTest::keyClicks(typed, QStringLiteral("2010"));
-            static_cast<TForm_Tax_Year *>(dialog)->Timer_Tax_YearTimer();
+            static_cast<TForm_Tax_Year *>(dialog)->tickCheckTimer();
             clickOn(dialog, "Button_Tax_Year_OK");
         });
         clickOn(window, "Button_Tax_Year");

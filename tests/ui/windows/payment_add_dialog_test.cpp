@@ -58,23 +58,30 @@ class PaymentAddDialogTest : public QObject {
         return fx->settings.read(kSettingsSection, key, "(absent)");
     }
 
-    // Typed into a field and left: the field's exit handler runs as when the focus moves on.
-    void type(QLineEdit *field, const QString &text, void (TPayment_Add::*exit)()) {
+    // Opens the dialog as the main window does, but without waiting for it to close: its
+    // preparation runs and its check timer starts. An open dialog is cancelled first.
+    void open() {
+        if (dialog->isVisible())
+            dialog->reject();
+        dialog->show();
+    }
+    // Typed into a field and left with Tab: the field's leave-field rule runs.
+    void type(QLineEdit *field, const QString &text) {
         field->clear();
         QTest::keyClicks(field, text);
-        (dialog->*exit)();
+        QVERIFY(tabOutOf(field));
     }
     void typeInto(QComboBox *combo, const QString &text) {
         combo->lineEdit()->clear();
         QTest::keyClicks(combo->lineEdit(), text);
     }
     void fillReadyCharge() {
-        type(folio(), QStringLiteral("12345.678"), &TPayment_Add::Edit_Folio_NumberExit);
-        type(name(), QStringLiteral("smith john"), &TPayment_Add::Edit_NameExit);
-        type(amount(), QStringLiteral("1234.5"), &TPayment_Add::Edit_Payment_AmountExit);
+        type(folio(), QStringLiteral("12345.678"));
+        type(name(), QStringLiteral("smith john"));
+        type(amount(), QStringLiteral("1234.5"));
     }
     bool tick() {
-        dialog->Timer_Payment_AddTimer();
+        dialog->tickCheckTimer();
         return addButton()->isEnabled();
     }
     void storeEntrySettings(const char *filter, const char *district, const char *jurisdiction,
@@ -196,7 +203,7 @@ private Q_SLOTS:
     }
 
     void firstOpeningWithoutStoredSettings() {
-        dialog->FormShow();
+        open();
         QVERIFY(radio("RadioButton_Jurisdiction_NO_Filter")->isChecked());
         QVERIFY(!districts()->isEnabled());
         QVERIFY(!find<QLabel>("Label_Collection_District")->isEnabled());
@@ -230,13 +237,13 @@ private Q_SLOTS:
         QCOMPARE(colour(districts()), colours::silver);
         QCOMPARE(colour(folio()), colours::yellow);
         QCOMPARE(find<QLabel>("Label_Folio_BCA")->text(), QString());
-        dialog->FormClose();
+        dialog->reject();
         QVERIFY(!find<QTimer>("Timer_Payment_Add")->isActive());
     }
 
     void openingWithStoredSettingsFillsThemIn() {
         storeEntrySettings("YES", "02 VICTORIA", "762 VICTORIA RURAL", "YES", "Sewer", "CART 2");
-        dialog->FormShow();
+        open();
         QVERIFY(radio("RadioButton_Jurisdiction_Filter_By_CD")->isChecked());
         QVERIFY(districts()->isEnabled());
         QCOMPARE(colour(districts()), colours::white);
@@ -262,7 +269,7 @@ private Q_SLOTS:
         storeEntrySettings("yes", "", "", "YES", "garbage", "");
         QVERIFY(
             fx->settings.write(kSettingsSection, settings::PrepopulateCollectionDistrict, "Yes"));
-        dialog->FormShow();
+        open();
         QVERIFY(radio("RadioButton_Jurisdiction_NO_Filter")->isChecked());
         QVERIFY(!box("CheckBox_Collection_District_Prepopulate")->isChecked());
         QVERIFY(radio("RadioButton_Other")->isChecked());
@@ -274,7 +281,7 @@ private Q_SLOTS:
     }
 
     void filterFollowsTheCollectionDistrict() {
-        dialog->FormShow();
+        open();
         radio("RadioButton_Jurisdiction_Filter_By_CD")->click();
         QVERIFY(districts()->isEnabled());
         QCOMPARE(colour(districts()), colours::white);
@@ -333,20 +340,20 @@ private Q_SLOTS:
     }
 
     void leavingFieldsNormalisesThem() {
-        dialog->FormShow();
+        open();
         jurisdictions()->setEditText(QStringLiteral("761 VICTORIA RURAL"));
-        type(folio(), QStringLiteral("123.4"), &TPayment_Add::Edit_Folio_NumberExit);
+        type(folio(), QStringLiteral("123.4"));
         QCOMPARE(folio()->text(), QStringLiteral("00123.400"));
-        type(folio(), QStringLiteral("12A45.678"), &TPayment_Add::Edit_Folio_NumberExit);
+        type(folio(), QStringLiteral("12A45.678"));
         QCOMPARE(folio()->text(), QStringLiteral("01245.678"));
         // Letters are upper case as they are typed.
-        type(name(), QStringLiteral(" smith, john "), &TPayment_Add::Edit_NameExit);
+        type(name(), QStringLiteral(" smith, john "));
         QCOMPARE(name()->text(), QStringLiteral("SMITH JOHN"));
         // Garbage takes 11 characters: typing stops at "ROUTE 7, CA".
-        type(note(), QStringLiteral("route 7, cart 2"), &TPayment_Add::Edit_Explanation_NoteExit);
+        type(note(), QStringLiteral("route 7, cart 2"));
         QCOMPARE(note()->text(), QStringLiteral("ROUTE 7 CA"));
         radio("RadioButton_Other")->click();
-        type(note(), QStringLiteral("route 7, cart 2"), &TPayment_Add::Edit_Explanation_NoteExit);
+        type(note(), QStringLiteral("route 7, cart 2"));
         QCOMPARE(note()->text(), QStringLiteral("ROUTE 7 CART 2"));
         QCOMPARE(explanation()->text(), QStringLiteral("ROUTE 7 CART 2"));
         radio("RadioButton_Garbage")->click();
@@ -354,19 +361,19 @@ private Q_SLOTS:
         QCOMPARE(explanation()->text(), QStringLiteral("ROUTE 7 CAR GARBAGE"));
         radio("RadioButton_Jurisdiction_Filter_By_CD")->click();
         typeInto(districts(), QStringLiteral(" 02, VICTORIA "));
-        dialog->ComboBox_Collection_DistrictExit();
+        QVERIFY(tabOutOf(districts()));
         QCOMPARE(districts()->currentText(), QStringLiteral("02 VICTORIA"));
         jurisdictions()->setEditText(QStringLiteral("761, VICTORIA RURAL "));
-        dialog->ComboBox_JurisdictionExit();
+        QVERIFY(tabOutOf(jurisdictions()));
         QCOMPARE(jurisdictions()->currentText(), QStringLiteral("761 VICTORIA RURAL"));
     }
 
     void anAmountOutOfRangeDisablesAddAtOnce() {
-        dialog->FormShow();
+        open();
         fillReadyCharge();
         QCOMPARE(amount()->text(), QStringLiteral("1234.50"));
         QCOMPARE(tick(), true);
-        type(amount(), QStringLiteral("12,50"), &TPayment_Add::Edit_Payment_AmountExit);
+        type(amount(), QStringLiteral("12,50"));
         QCOMPARE(amount()->text(), QStringLiteral("0"));
         QVERIFY(!addButton()->isEnabled());
         QCOMPARE(tick(), false);
@@ -376,10 +383,10 @@ private Q_SLOTS:
 
     void amountsFollowTheLocalesSeparator() {
         dialog->setLocale(QLocale(QLocale::German, QLocale::Germany));
-        dialog->FormShow();
-        type(folio(), QStringLiteral("12345.678"), &TPayment_Add::Edit_Folio_NumberExit);
-        type(name(), QStringLiteral("SMITH"), &TPayment_Add::Edit_NameExit);
-        type(amount(), QStringLiteral("1234,5"), &TPayment_Add::Edit_Payment_AmountExit);
+        open();
+        type(folio(), QStringLiteral("12345.678"));
+        type(name(), QStringLiteral("SMITH"));
+        type(amount(), QStringLiteral("1234,5"));
         QCOMPARE(amount()->text(), QStringLiteral("1234,50"));
         // The folio keeps its point and counts as a number whatever the locale.
         QCOMPARE(tick(), true);
@@ -443,7 +450,7 @@ private Q_SLOTS:
             QCOMPARE(tick(), true);
             addButton()->click();
         });
-        window->MenuAddClick();
+        triggerOn(window, "MenuAdd");
         QCOMPARE(doc().charges().rowCount(), std::size_t{4});
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(resets.size(), 0);
@@ -464,7 +471,7 @@ private Q_SLOTS:
     }
 
     void rememberedPreferencesFillTheNextOpening() {
-        dialog->FormShow();
+        open();
         radio("RadioButton_Jurisdiction_Filter_By_CD")->click();
         typeInto(districts(), QStringLiteral("02 VICTORIA"));
         jurisdictions()->setCurrentIndex(1);
@@ -479,7 +486,7 @@ private Q_SLOTS:
         QCOMPARE(doc().charges().rowCount(), std::size_t{1});
         QCOMPARE(doc().charges().row(0).Explanation, std::string("METER WATER"));
 
-        dialog->FormShow();
+        open();
         QVERIFY(radio("RadioButton_Jurisdiction_Filter_By_CD")->isChecked());
         QCOMPARE(districts()->currentText(), QStringLiteral("02 VICTORIA"));
         QCOMPARE(jurisdictions()->currentText(), QStringLiteral("762 VICTORIA RURAL"));
@@ -492,12 +499,12 @@ private Q_SLOTS:
         for (const char *remember : {"CheckBox_Collection_District_Prepopulate",
                                      "CheckBox_Jurisdiction_Prepopulate", "CheckBox_Explanation"})
             box(remember)->setChecked(false);
-        type(folio(), QStringLiteral("1.5"), &TPayment_Add::Edit_Folio_NumberExit);
-        type(name(), QStringLiteral("X"), &TPayment_Add::Edit_NameExit);
-        type(amount(), QStringLiteral("5"), &TPayment_Add::Edit_Payment_AmountExit);
+        type(folio(), QStringLiteral("1.5"));
+        type(name(), QStringLiteral("X"));
+        type(amount(), QStringLiteral("5"));
         QCOMPARE(tick(), true);
         addButton()->click();
-        dialog->FormShow();
+        open();
         QVERIFY(radio("RadioButton_Jurisdiction_Filter_By_CD")->isChecked());
         QCOMPARE(districts()->currentText(), QStringLiteral("01 GULF ISLANDS"));
         QCOMPARE(jurisdictions()->currentText(), QStringLiteral("763 GULF ISLANDS RURAL"));
@@ -512,7 +519,7 @@ private Q_SLOTS:
         doc().appendCharge(ChargeRecord{"701", "12345.678", "SOMEONE", Currency::fromWhole(3),
                                         "GARBAGE", "", "Garbage"});
         doc().markSaved();
-        dialog->FormShow();
+        open();
         fillReadyCharge();
         // Enabled as if the last run had found the charge ready.
         addButton()->setEnabled(true);
@@ -533,11 +540,11 @@ private Q_SLOTS:
     }
 
     void aFieldEmptiedSinceTheLastRunBlocksTheAdd() {
-        dialog->FormShow();
+        open();
         fillReadyCharge();
         QCOMPARE(tick(), true);
         // Blanks only: leaving the field on the way to the button empties it.
-        type(name(), QStringLiteral("   "), &TPayment_Add::Edit_NameExit);
+        type(name(), QStringLiteral("   "));
         addButton()->click();
         QCOMPARE(doc().charges().rowCount(), std::size_t{0});
         QCOMPARE(colour(name()), colours::yellow);
@@ -551,7 +558,7 @@ private Q_SLOTS:
             QCOMPARE(tick(), true);
             find<QPushButton>("Button_Payment_Cancel")->click();
         });
-        window->Button_Payments_AddClick();
+        child<QPushButton>(window, "Button_Payments_Add")->click();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(doc().charges().rowCount(), std::size_t{0});
         QCOMPARE(doc().total().toPlain(), std::string("0"));
@@ -574,17 +581,17 @@ private Q_SLOTS:
     void hostileTextsNeverAdd() {
         QFETCH(QString, folioText);
         QFETCH(QString, amountText);
-        dialog->FormShow();
+        open();
         // As typed or pasted: through the fields' own input checks.
         name()->insert(QStringLiteral("\u4e2d smith \x01"));
-        dialog->Edit_NameExit();
+        QVERIFY(tabOutOf(name()));
         // What Windows-1252 cannot hold shows as the charge would store it.
         QCOMPARE(name()->text(), QStringLiteral("? SMITH"));
         folio()->insert(folioText);
         amount()->insert(amountText);
         QCOMPARE(tick(), false);
-        dialog->Edit_Folio_NumberExit();
-        dialog->Edit_Payment_AmountExit();
+        QVERIFY(tabOutOf(folio()));
+        QVERIFY(tabOutOf(amount()));
         QCOMPARE(tick(), false);
         addButton()->click();
         QCOMPARE(doc().charges().rowCount(), std::size_t{0});

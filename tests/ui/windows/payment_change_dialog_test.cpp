@@ -47,13 +47,20 @@ class PaymentChangeDialogTest : public QObject {
     bool shown(const char *label) { return !find<QLabel>(label)->isHidden(); }
     QColor colour(QWidget *w) { return colours::backgroundOf(w); }
     bool tick() {
-        dialog->Timer_Payment_ChangeTimer();
+        dialog->tickCheckTimer();
         return changeButton()->isEnabled();
+    }
+    // Opens the dialog as the main window does, but without waiting for it to close: its
+    // preparation runs and its check timer starts. An open dialog is cancelled first.
+    void open() {
+        if (dialog->isVisible())
+            dialog->reject();
+        dialog->show();
     }
     // Opens the dialog on a row, as the main window does.
     void openOn(std::size_t row) {
         doc().setCurrentRow(row);
-        dialog->FormShow();
+        open();
     }
 
 private Q_SLOTS:
@@ -144,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(tick(), true);
         QVERIFY(!shown("Label_Folio_Number_Duplicate"));
         QVERIFY(!shown("Label_Folio_Number_Duplicate2"));
-        dialog->FormClose();
+        dialog->reject();
         QVERIFY(!find<QTimer>("Timer_Payment_Change")->isActive());
         // The run that stops the timer while it works leaves it off once the dialog is closed.
         tick();
@@ -170,7 +177,7 @@ private Q_SLOTS:
         openOn(1);
         const CurrencySum before = doc().total();
         amount()->setText(QStringLiteral("12.5"));
-        dialog->Edit_Payment_AmountExit();
+        QVERIFY(tabOutOf(amount()));
         QCOMPARE(amount()->text(), QStringLiteral("12.50"));
         QCOMPARE(tick(), true);
         changeButton()->click();
@@ -271,7 +278,7 @@ private Q_SLOTS:
 
     void withoutACurrentChargeNothingCanBeChanged() {
         doc().clearCharges();
-        dialog->FormShow();
+        open();
         QCOMPARE(field("Edit_Jurisdiction")->text(), QString());
         QVERIFY(!changeButton()->isEnabled());
         QCOMPARE(tick(), false);
@@ -286,12 +293,12 @@ private Q_SLOTS:
         const ChargeRecord before = doc().charges().row(0);
         field("Edit_Name")->insert(QString(300, u'\u4e2d'));
         amount()->setText(QStringLiteral("1,234.50"));
-        dialog->Edit_Payment_AmountExit();
+        QVERIFY(tabOutOf(amount()));
         QCOMPARE(amount()->text(), QStringLiteral("0"));
         QVERIFY(!changeButton()->isEnabled());
         radio("RadioButton_Other")->click();
         note()->setText(QStringLiteral("\x01\x02"));
-        dialog->Edit_Explanation_NoteExit();
+        QVERIFY(tabOutOf(note()));
         QCOMPARE(note()->text(), QString());
         QCOMPARE(tick(), false);
         QVERIFY(shown("Label_Payment_Note"));
@@ -313,7 +320,7 @@ private Q_SLOTS:
         doc().setCurrentRow(1);
         const std::string total = doc().total().toPlain();
         const ChargeRecord before = doc().charges().row(1);
-        window->Button_Payments_ChangeClick();
+        child<QPushButton>(window, "Button_Payments_Change")->click();
         QCOMPARE(opened, true);
         QCOMPARE(doc().charges().row(1), before);
         QCOMPARE(doc().total().toPlain(), total);
@@ -330,7 +337,8 @@ private Q_SLOTS:
             opened = modal == dialog;
             QCOMPARE(explanation()->text(), QStringLiteral("CART 2 SEWER"));
         });
-        window->cxGrid_PaymentsDBTableView1DblClick();
+        // The grid's double click on its current row.
+        Q_EMIT grid->doubleClicked(grid->currentIndex());
         QCOMPARE(opened, true);
     }
 
@@ -361,8 +369,10 @@ private Q_SLOTS:
                 shownDialog->reject();
         });
         doc().clearCharges();
-        window->cxGrid_PaymentsDBTableView1DblClick();
-        window->Button_Payments_ChangeClick();
+        auto *grid = child<QTableView>(window, "cxGrid_Payments");
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton);
+        Q_EMIT grid->doubleClicked(grid->currentIndex());
+        child<QPushButton>(window, "Button_Payments_Change")->click();
         QCoreApplication::processEvents();
         QCOMPARE(opened, false);
         QCOMPARE(doc().charges().rowCount(), std::size_t{0});

@@ -53,10 +53,14 @@ class TaxYearDialogTest : public QObject {
     void open(const QString &taxYear, Date today) {
         fx->clock.set(today);
         doc().setTaxYear(fromQString(taxYear));
-        dialog->FormShow();
+        // As the main window opens it, but without waiting for it to close; an open dialog is
+        // cancelled first.
+        if (dialog->isVisible())
+            dialog->reject();
+        dialog->show();
     }
     bool okAfterRule() {
-        dialog->SetOKButton();
+        dialog->tickCheckTimer();
         return ok()->isEnabled();
     }
     void pick(const QString &year) {
@@ -264,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(timer()->isActive(), true);
         QCOMPARE(years()->currentText(), headerYear);
         pick(picked);
-        dialog->SetOKButton();
+        dialog->tickCheckTimer();
         if (how == QStringLiteral("ok"))
             ok()->click();
         else if (how == QStringLiteral("cancel"))
@@ -294,7 +298,7 @@ private Q_SLOTS:
             opened = modal == dialog;
             QCOMPARE(years()->currentText(), QStringLiteral("2010"));
             pick(QStringLiteral("2012"));
-            dialog->SetOKButton();
+            dialog->tickCheckTimer();
             ok()->click();
         });
         child<QPushButton>(window, "Button_Tax_Year")->click();
