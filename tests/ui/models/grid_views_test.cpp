@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QImage>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -352,7 +353,7 @@ private Q_SLOTS:
         find<QAction>("Menu_ViewExplanationNote")->trigger();
         window->document().changeCurrentCharge(charge("SEWER", "Sewer", "3"));
         fx->prompts.answers = {true};
-        window->Button_Payments_DeleteClick();
+        control<QPushButton>(window.get(), "Button_Payments_Delete")->click();
         find<QAction>("Menu_ViewExplanationType")->trigger();
         find<QAction>("Menu_ViewExplanationNote")->trigger();
         QCOMPARE(grid("cxGrid_Summary_Note")->model()->rowCount(), 2);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -186,7 +187,7 @@ private Q_SLOTS:
         const CollectionHeader before = window.document().header();
         fx.prompts.fileChoices = {makePath(fx.folder)};
         QVERIFY(inChildWithin(10, [&] {
-            window.Button_Welcome_LoadClick();
+            control<QPushButton>(&window, "Button_Welcome_Load")->click();
             return fx.prompts.messages ==
                        QList<QString>{QStringLiteral("ERROR in loading the file.")} &&
                    child<QGroupBox>(&window, "GroupBox_Welcome")->isVisible() &&

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QtTest>
 
 #include <string>
@@ -56,7 +57,7 @@ private Q_SLOTS:
         const QString path = fx->folder.filePath(QStringLiteral("huge.txt"));
         writeAll(path, QByteArray::fromStdString(file));
         fx->prompts.fileChoices = {path};
-        window->Button_Welcome_LoadClick();
+        control<QPushButton>(window, "Button_Welcome_Load")->click();
         QCOMPARE(fx->prompts.messages, QList<QString>{});
         QVERIFY(control<QGroupBox>(window, "GroupBox_Welcome")->isHidden());
 
@@ -83,7 +84,8 @@ private Q_SLOTS:
         // Saved, the values go back to the file whole.
         const QString copy = fx->folder.filePath(QStringLiteral("copy.txt"));
         fx->prompts.fileChoices = {copy};
-        window->Button_SaveClick();
+        // Nothing is unsaved, so Save is off: Save As saves the same way.
+        triggerOn(window, "MenuSaveAs");
         QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("Charges are Saved!")});
         QCOMPARE(readAll(copy), readAll(path));
     }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -396,7 +397,7 @@ private Q_SLOTS:
             FileFault fault;
             fault.readFailsAfter = c.readFailsAfter;
             const PlantedFileFault planted(fault);
-            window.Button_Welcome_LoadClick();
+            control<QPushButton>(&window, "Button_Welcome_Load")->click();
         }
 
         QList<QString> expected;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace drovan;
@@ -54,7 +55,7 @@ class SaveFaultsTest : public QObject {
         fx->prompts.fileChoices = {target};
         {
             const PlantedFileFault planted(fault);
-            window->Button_SaveClick();
+            control<QPushButton>(window, "Button_Save")->click();
         }
         QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("ERROR in Saving the file.")});
         QCOMPARE(readAll(target), kOldFile);
@@ -107,7 +108,7 @@ private Q_SLOTS:
         fx->prompts.fileChoices = {target};
         {
             const PlantedFileFault planted(roomForAll);
-            window->Button_SaveClick();
+            control<QPushButton>(window, "Button_Save")->click();
         }
         QCOMPARE(fx->prompts.messages, QList<QString>{QStringLiteral("Charges are Saved!")});
         QCOMPARE(readAll(target).toStdString(), expected);

@@ -157,9 +157,9 @@ private Q_SLOTS:
             const rlimit limit{4096, 4096};
             setrlimit(RLIMIT_FSIZE, &limit);
             fx->prompts.fileChoices = {path};
-            // The handler itself: a forked child has none of the parent's threads, so it runs
-            // no event delivery it does not need.
-            window->Button_SaveClick();
+            // A forked child has none of the parent's threads, so it runs no event delivery it
+            // does not need: the click goes straight to the button.
+            control<QPushButton>(window, "Button_Save")->click();
             const bool ok = fx->prompts.messages ==
                                 QList<QString>{QStringLiteral("ERROR in Saving the file.")} &&
                             window->document().hasUnsavedChanges();

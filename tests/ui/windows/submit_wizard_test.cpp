@@ -444,7 +444,7 @@ private Q_SLOTS:
                 walked = true;
                 button("Button7")->click();
             });
-            window->Button_SubmitClick();
+            control<QPushButton>(window, "Button_Submit")->click();
         });
         // Guards against a hang: an exit that never comes ends the loop with another code.
         QTimer::singleShot(20000, this, [] { QCoreApplication::exit(99); });
