@@ -81,11 +81,11 @@ void openCollection(WindowBench &bench) {
     mainWindowOf(bench).CloseWelcomGroup();
 }
 
-// The main window with the collection open, in the view `chooseView` picks.
-QWidget *mainWindowInView(WindowBench &bench, void (TRegionalDistrictPayments::*chooseView)()) {
+// The main window with the collection open, in the view its View menu item `viewItem` picks.
+QWidget *mainWindowInView(WindowBench &bench, const char *viewItem) {
     openCollection(bench);
     TRegionalDistrictPayments &window = mainWindowOf(bench);
-    (window.*chooseView)();
+    triggerOn(&window, viewItem);
     return shown(&window);
 }
 
@@ -235,29 +235,23 @@ QList<WindowCase> makeCases() {
     const QStringList statusButtons = names(
         {"Button_Status_RegionalDistrict", "Button_Tax_Year", "Button_Submit", "Button_Save"});
     cases.append({"main window, charges",
-                  [](WindowBench &bench) {
-                      return mainWindowInView(bench, &TRegionalDistrictPayments::View_Payments);
-                  },
+                  [](WindowBench &bench) { return mainWindowInView(bench, "Menu_ViewPayment"); },
                   statusButtons +
                       names({"RadioButton_Payments", "Button_Payments_Add",
                              "Button_Payments_Change", "Button_Payments_Delete", "NavigatorFirst",
                              "NavigatorPriorPage", "NavigatorPrior", "NavigatorNext",
                              "NavigatorNextPage", "NavigatorLast", "cxGrid_Payments"}),
                   {}});
-    cases.append({"main window, totals per explanation type",
-                  [](WindowBench &bench) {
-                      return mainWindowInView(
-                          bench, &TRegionalDistrictPayments::Menu_ViewExplanationTypeClick);
-                  },
-                  statusButtons + names({"RadioButton_Button", "cxGrid_Summary_Button"}),
-                  {}});
-    cases.append({"main window, totals per explanation",
-                  [](WindowBench &bench) {
-                      return mainWindowInView(
-                          bench, &TRegionalDistrictPayments::Menu_ViewExplanationNoteClick);
-                  },
-                  statusButtons + names({"RadioButton_Note", "cxGrid_Summary_Note"}),
-                  {}});
+    cases.append(
+        {"main window, totals per explanation type",
+         [](WindowBench &bench) { return mainWindowInView(bench, "Menu_ViewExplanationType"); },
+         statusButtons + names({"RadioButton_Button", "cxGrid_Summary_Button"}),
+         {}});
+    cases.append(
+        {"main window, totals per explanation",
+         [](WindowBench &bench) { return mainWindowInView(bench, "Menu_ViewExplanationNote"); },
+         statusButtons + names({"RadioButton_Note", "cxGrid_Summary_Note"}),
+         {}});
 
     // The remember boxes are left out of Tab on purpose.
     const QStringList rememberBoxes =

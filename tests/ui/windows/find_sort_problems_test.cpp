@@ -326,7 +326,7 @@ private Q_SLOTS:
             shownRight = child<QLineEdit>(&dialog, "Edit_Folio_Number")->text() ==
                          QStringLiteral("23456.789");
             child<QLineEdit>(&dialog, "Edit_Payment_Amount")->setText(QStringLiteral("500.00"));
-            dialog.Timer_Payment_ChangeTimer();
+            dialog.tickCheckTimer();
             child<QPushButton>(&dialog, "Button_Payment_Change")->click();
         });
         clickOn(window, "Button_Payments_Change");
@@ -374,13 +374,13 @@ private Q_SLOTS:
             RejectLeftOpen closer{qobject_cast<QDialog *>(modal)};
             auto *folio = child<QLineEdit>(&dialog, "Edit_Folio_Number");
             QTest::keyClicks(folio, QStringLiteral("99999.999"));
-            dialog.Edit_Folio_NumberExit();
+            QVERIFY(tabOutOf(folio));
             QTest::keyClicks(child<QLineEdit>(&dialog, "Edit_Name"), QStringLiteral("KING"));
-            dialog.Edit_NameExit();
+            QVERIFY(tabOutOf(child<QLineEdit>(&dialog, "Edit_Name")));
             QTest::keyClicks(child<QLineEdit>(&dialog, "Edit_Payment_Amount"),
                              QStringLiteral("12"));
-            dialog.Edit_Payment_AmountExit();
-            dialog.Timer_Payment_AddTimer();
+            QVERIFY(tabOutOf(child<QLineEdit>(&dialog, "Edit_Payment_Amount")));
+            dialog.tickCheckTimer();
             child<QPushButton>(&dialog, "Button_Payment_Add")->click();
         });
         clickOn(window, "Button_Payments_Add");
@@ -438,12 +438,12 @@ private Q_SLOTS:
             RejectLeftOpen closer{qobject_cast<QDialog *>(modal)};
             QTest::keyClicks(child<QLineEdit>(&add, "Edit_Folio_Number"),
                              QStringLiteral("44444.444"));
-            add.Edit_Folio_NumberExit();
+            QVERIFY(tabOutOf(child<QLineEdit>(&add, "Edit_Folio_Number")));
             QTest::keyClicks(child<QLineEdit>(&add, "Edit_Name"), QStringLiteral("NEW"));
-            add.Edit_NameExit();
+            QVERIFY(tabOutOf(child<QLineEdit>(&add, "Edit_Name")));
             QTest::keyClicks(child<QLineEdit>(&add, "Edit_Payment_Amount"), QStringLiteral("1"));
-            add.Edit_Payment_AmountExit();
-            add.Timer_Payment_AddTimer();
+            QVERIFY(tabOutOf(child<QLineEdit>(&add, "Edit_Payment_Amount")));
+            add.tickCheckTimer();
             child<QPushButton>(&add, "Button_Payment_Add")->click();
         });
         clickOn(window, "Button_Payments_Add");
@@ -456,7 +456,7 @@ private Q_SLOTS:
             RejectLeftOpen closer{qobject_cast<QDialog *>(modal)};
             auto &change = fx->forms->Payment_Change();
             child<QRadioButton>(&change, "RadioButton_Sewer")->click();
-            change.Timer_Payment_ChangeTimer();
+            change.tickCheckTimer();
             child<QPushButton>(&change, "Button_Payment_Change")->click();
         });
         clickOn(window, "Button_Payments_Change");
