@@ -3,6 +3,9 @@
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 WINDOWS_DIR ?= build-windows
+# The Windows program against the Windows Qt that scripts/build-qt-windows keeps in QT_WINDOWS.
+WINDOWS_APP_DIR ?= build-windows-app
+QT_WINDOWS ?= $(HOME)/.cache/drovan/qt6-windows-$(shell dpkg-query -W -f='$${Version}' qt6-base-dev 2>/dev/null | sed 's/[+-].*//')
 PACKAGE_DIR ?= build-package
 FUZZ_DIR  ?= build-fuzz
 RELEASE_DIR ?= build-release
@@ -14,6 +17,7 @@ FUZZ_TEST_SECONDS ?= 20
 
 .PHONY: all deps deps-run configure build run check test test-asan test-windows test-minimal
 .PHONY: package bench format clean fuzz-build fuzz test-fuzz
+.PHONY: qt-windows windows test-windows-core test-windows-app
 
 all: build
 
@@ -54,14 +58,45 @@ test: deps check test-asan test-fuzz test-minimal
 		echo "Skipping the Windows tests: MinGW-w64, Wine or the GoogleTest sources are missing."; \
 	fi
 
-# The core, the Simple MAPI transport and the version resource, cross-compiled with MinGW-w64 and
-# tested under Wine in a fresh Wine prefix.
+# Cross-compiled with MinGW-w64 and tested under Wine in a fresh Wine prefix. With the Windows Qt
+# in its cache: the whole program, its window tests and its installer; without it: the core, the
+# Simple MAPI transport and the version resource.
 test-windows: deps
+	@if [ -f $(QT_WINDOWS)/.complete ]; then \
+		$(MAKE) --no-print-directory test-windows-app; \
+	else \
+		echo "No Windows Qt in $(QT_WINDOWS) (scripts/build-qt-windows): the core alone."; \
+		$(MAKE) --no-print-directory test-windows-core; \
+	fi
+
+test-windows-core: deps
 	@[ -f $(WINDOWS_DIR)/build.ninja ] || cmake -S . -B $(WINDOWS_DIR) -G Ninja \
 		-DCMAKE_BUILD_TYPE=Debug -DDROVAN_WERROR=ON -DDROVAN_CORE_ONLY=ON -DDROVAN_TESTS=ON \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
+# The installed program is started on Qt's windows platform, which needs an X display: the run
+# has its own Xvfb.
+test-windows-app: deps windows
+	cmake --build $(WINDOWS_APP_DIR) -j $(JOBS)
+	xvfb-run -a -s "-screen 0 1280x1024x24" \
+		ctest --test-dir $(WINDOWS_APP_DIR) --output-on-failure -j $(JOBS)
+
+# Qt for Windows, built from Debian's sources once (30-60 minutes on two cores), then cached.
+qt-windows:
+	@scripts/install-deps windows
+	@scripts/build-qt-windows
+
+# Drovan.exe, the folder dist/ to ship and the installer Drovan-<version>-setup.exe.
+windows: qt-windows
+	@[ -f $(WINDOWS_APP_DIR)/build.ninja ] || cmake -S . -B $(WINDOWS_APP_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=Release -DDROVAN_WERROR=ON -DDROVAN_TESTS=ON -DDROVAN_BENCH=OFF \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake -DDROVAN_MINGW_SHARED_RUNTIME=ON \
+		-DCMAKE_PREFIX_PATH=$(QT_WINDOWS) -DQT_HOST_PATH=/usr \
+		-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+	cmake --build $(WINDOWS_APP_DIR) -j $(JOBS) --target drovan_installer
+	@ls $(WINDOWS_APP_DIR)/dist/Drovan.exe $(WINDOWS_APP_DIR)/Drovan-*-setup.exe
 
 # The Debian package, from a Release build of the program alone.
 package:
@@ -109,5 +144,5 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(PACKAGE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) \
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(WINDOWS_APP_DIR) $(PACKAGE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) \
 		$(MINIMAL_DIR)

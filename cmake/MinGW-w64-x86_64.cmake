@@ -16,10 +16,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The runtime libraries are linked in, so a program needs no MinGW DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+# The runtime libraries are linked in, so a program needs no MinGW DLLs beside it. A build
+# against Qt's DLLs shares their libstdc++ instead (DROVAN_MINGW_SHARED_RUNTIME=ON), and ships
+# the runtime DLLs beside the program as Qt's own deployment does.
+if(NOT DROVAN_MINGW_SHARED_RUNTIME)
+    set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+    set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+    set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+endif()
+# try_compile projects read this file again and need the same choice.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DROVAN_MINGW_SHARED_RUNTIME)
 
 find_program(DROVAN_WINE NAMES wine wine64)
 if(DROVAN_WINE)

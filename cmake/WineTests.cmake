@@ -14,6 +14,17 @@ set(DROVAN_WINE_ENVIRONMENT
     "DROVAN_WINE=${DROVAN_WINE}"
     "DROVAN_WINESERVER=${DROVAN_WINESERVER}"
     "DROVAN_WINEBOOT=${DROVAN_WINEBOOT}")
+# A build against Qt's DLLs shares MinGW's run-time DLLs with them: Wine finds both through
+# one folder of links (WINEPATH holds one folder, as its separator is CMake's list separator).
+if(DROVAN_WINDOWS_RUNTIME_DIR)
+    string(REPLACE "/" "\\" runtime_dir "Z:${DROVAN_WINDOWS_RUNTIME_DIR}")
+    list(APPEND DROVAN_WINE_ENVIRONMENT "WINEPATH=${runtime_dir}")
+endif()
+# The window tests: Qt's offscreen platform, its plugins from the Windows Qt's folder.
+if(DROVAN_WINDOWS_QT_PLUGINS)
+    string(REPLACE "/" "\\" plugins_dir "Z:${DROVAN_WINDOWS_QT_PLUGINS}")
+    set(DROVAN_WINE_QT_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "QT_PLUGIN_PATH=${plugins_dir}")
+endif()
 
 add_test(NAME wine.prefix.start COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/wine-prefix.sh start)
 add_test(NAME wine.prefix.stop COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/wine-prefix.sh stop)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets the Simple MAPI provider declaration with `wine reg`, then runs one suite of the transport
 # tests in a process of its own (the transport asks the registry once per process).
-#   run-scenario.sh <value of MAPI, or "absent"> <test program> <gtest filter>
+#   run-scenario.sh <value of MAPI, or "absent"> <test program> [its arguments...]
 set -euo pipefail
-value=$1 program=$2 filter=$3
+value=$1 program=$2
+shift 2
 wine=${DROVAN_WINE:-wine}
 key='HKLM\SOFTWARE\Microsoft\Windows Messaging Subsystem'
 
@@ -17,4 +18,4 @@ if [ "$value" = absent ]; then
 else
   "$wine" reg add "$key" /v MAPI /t REG_SZ /d "$value" /f >/dev/null
 fi
-exec "$wine" "$program" --gtest_filter="$filter"
+exec "$wine" "$program" "$@"
