@@ -88,7 +88,9 @@ private:
         write(dialog->acceptMode() == QFileDialog::AcceptOpen ? QStringLiteral("open dialog")
                                                               : QStringLiteral("save dialog"));
         dialog->selectFile(path);
-        dialog->accept();
+        // QFileDialog's own accept (protected there), which checks the name as a click on the
+        // dialog's button does.
+        static_cast<QDialog *>(dialog)->accept();
     }
 
     void step() {
