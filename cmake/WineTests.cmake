@@ -20,10 +20,16 @@ if(DROVAN_WINDOWS_RUNTIME_DIR)
     string(REPLACE "/" "\\" runtime_dir "Z:${DROVAN_WINDOWS_RUNTIME_DIR}")
     list(APPEND DROVAN_WINE_ENVIRONMENT "WINEPATH=${runtime_dir}")
 endif()
-# The window tests: Qt's offscreen platform, its plugins from the Windows Qt's folder.
+# The window tests: Qt's offscreen platform, its plugins from the Windows Qt's folder. On Windows
+# that platform draws text with FreeType from one folder of font files: Debian's DejaVu fonts,
+# which the window tests on Linux use too.
 if(DROVAN_WINDOWS_QT_PLUGINS)
     string(REPLACE "/" "\\" plugins_dir "Z:${DROVAN_WINDOWS_QT_PLUGINS}")
-    set(DROVAN_WINE_QT_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "QT_PLUGIN_PATH=${plugins_dir}")
+    set(DROVAN_WINDOWS_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH
+        "Font files for the window tests on the offscreen platform under Wine")
+    string(REPLACE "/" "\\" font_dir "Z:${DROVAN_WINDOWS_FONT_DIR}")
+    set(DROVAN_WINE_QT_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "QT_PLUGIN_PATH=${plugins_dir}"
+        "QT_QPA_FONTDIR=${font_dir}")
 endif()
 
 add_test(NAME wine.prefix.start COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/wine-prefix.sh start)
