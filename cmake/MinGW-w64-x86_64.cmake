@@ -11,6 +11,11 @@ set(CMAKE_CXX_COMPILER ${DROVAN_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${DROVAN_MINGW_TRIPLET}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${DROVAN_MINGW_TRIPLET})
+# Prefixes given for the target's libraries (the Windows Qt of scripts/build-qt-windows) are
+# searched as they are, not inside the MinGW root.
+if(CMAKE_PREFIX_PATH)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
