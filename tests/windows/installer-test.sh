@@ -51,6 +51,13 @@ settings_key='HKCU\Software\Drovan (Pellimore)\Drovan'
   fail "installed programs: DisplayIcon is '$(reg_value "$uninstall_key" DisplayIcon)'"
 [ "$(reg_value "$uninstall_key" UninstallString)" = '"C:\Program Files\Drovan\Uninstall.exe"' ] ||
   fail "installed programs: UninstallString is '$(reg_value "$uninstall_key" UninstallString)'"
+# A GUI program (no console window) with its icon and version resource.
+objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
+"$objdump" -p "$install_dir/Drovan.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
+  fail "Drovan.exe is not a GUI program"
+resources=$(wrestool -l "$install_dir/Drovan.exe")
+grep -q "type=group_icon" <<<"$resources" || fail "Drovan.exe has no icon"
+grep -q "type=version" <<<"$resources" || fail "Drovan.exe has no version resource"
 echo "installed: $(find "$install_dir" -type f | wc -l) files, listed as version $version"
 
 # The installed program, driven by the probe. Only its own folder supplies its DLLs: the tests'
