@@ -64,13 +64,13 @@ public:
     explicit THelp(const QString &address, QWidget *parent = nullptr);
     ~THelp() override;
 
-    // The opening sequence, run each time the window is shown.
-    void FormShow();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The opening sequence, run each time the window is shown.
+    void FormShow();
+
     std::unique_ptr<Ui::THelp> ui_;
 };
 

@@ -44,6 +44,13 @@ public:
     TypeSummaryModel &typeSummaryModel() { return *typeSummaryModel_; }
     NoteSummaryModel &noteSummaryModel() { return *noteSummaryModel_; }
 
+    // Opens the document panels (after Start New with a district, and after a load).
+    void CloseWelcomGroup();
+    // Colours and hints of the code and name labels; see the core's check.
+    void Set_CodeAndName_Hints();
+
+private Q_SLOTS:
+    // The handlers, run by the controls' signals and the window's own events.
     void FormCreate();
     void FormShow();
     // True when the window may close.
@@ -91,11 +98,6 @@ public:
     void Menu_ViewPaymentClick();
     void Menu_ViewExplanationTypeClick();
     void Menu_ViewExplanationNoteClick();
-
-    // Opens the document panels (after Start New with a district, and after a load).
-    void CloseWelcomGroup();
-    // Colours and hints of the code and name labels; see the core's check.
-    void Set_CodeAndName_Hints();
 
 protected:
     void showEvent(QShowEvent *event) override;

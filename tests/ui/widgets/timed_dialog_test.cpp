@@ -28,7 +28,7 @@ public:
         other = new QLineEdit(this);
         layout->addWidget(field);
         layout->addWidget(other);
-        onExit(field, this, &RecordingDialog::fieldExit);
+        onExit(field, this, &RecordingDialog::leaveField);
     }
 
     QTimer *timer() const { return findChild<QTimer *>(QStringLiteral("Timer_Recording")); }
@@ -54,7 +54,7 @@ private:
         if (duringCheck)
             duringCheck();
     }
-    void fieldExit() {
+    void leaveField() {
         if (exits_ != nullptr)
             ++*exits_;
     }
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.preparations, 0);
     }
 
-    void eachShowingPreparesAndThenStartsTheTimer() {
+    void eachShowingPreparesFirstAndStartsTheTimerAfter() {
         RecordingDialog dialog;
         for (int opening = 1; opening <= 2; ++opening) {
             dialog.show();
@@ -88,12 +88,12 @@ private Q_SLOTS:
         QCOMPARE(dialog.checks, 0);
     }
 
-    void everyClosingStopsTheTimer_data() {
+    void everyClosingLeavesTheTimerOff_data() {
         QTest::addColumn<QString>("how");
         for (const char *how : {"accept", "reject", "close", "escape"})
             QTest::newRow(how) << QString::fromLatin1(how);
     }
-    void everyClosingStopsTheTimer() {
+    void everyClosingLeavesTheTimerOff() {
         QFETCH(QString, how);
         RecordingDialog dialog;
         dialog.show();
@@ -153,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.timer()->isActive(), false);
     }
 
-    void destroyingTheDialogIsNoExit() {
+    void destroyingTheDialogRunsNoExitHandler() {
         int exits = 0;
         auto dialog = std::make_unique<RecordingDialog>(&exits);
         dialog->show();
