@@ -155,6 +155,20 @@ bool saveChargeFile(const QString &path, const CollectionHeader &header, const C
     return file.commit();
 }
 
+bool saveFileBytes(const QString &path, std::string_view bytes) {
+    const FileFault fault = plantedFault ? *plantedFault : FileFault{};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    SaveFileSink sink(file, fault.writeFailsAfter);
+    if (!sink.write(bytes) || !file.flush() || file.error() != QFileDevice::NoError ||
+        fault.replaceFails) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 WriteOutcome writeCollection(const QString &path, CollectionDocument &document,
                              SettingsStore &settings,
                              const std::function<void(std::string_view line)> &onLine) {

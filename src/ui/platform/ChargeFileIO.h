@@ -47,6 +47,9 @@ std::unique_ptr<ByteSource> openChargeFile(const QString &path);
 bool saveChargeFile(const QString &path, const CollectionHeader &header, const ChargeTable &charges,
                     const std::function<void(std::string_view)> &onLine = {});
 
+// Writes other files (a report, an export) the same way, with the same planted faults.
+bool saveFileBytes(const QString &path, std::string_view bytes);
+
 // The step that writes: the charge file atomically (see saveChargeFile, whose onLine it passes
 // on), then the working file and the remembered district. Asks nothing and shows nothing.
 enum class WriteOutcome {

@@ -13,6 +13,7 @@
 #include "platform/Prompts.h"
 #include "platform/TextCodec.h"
 #include "reference/CodeNameCheck.h"
+#include "report/ChargeReport.h"
 #include "ui_RegionalUtilityPayments.h"
 #include "widgets/Colours.h"
 #include "widgets/ElidedLabel.h"
@@ -24,10 +25,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +52,8 @@ const QString kDeleteQuestion =
 const QString kSettingsFailed = QStringLiteral("ERROR in Saving the settings.");
 const QString kDeleteAllQuestion =
     QStringLiteral("You are about to delete ALL charges\n\nDo you wish to continue?");
+const QString kPdfFailed =
+    QStringLiteral("ERROR in writing the PDF file. Any earlier file of that name is unchanged.");
 
 } // namespace
 
@@ -178,6 +184,8 @@ void TRegionalDistrictPayments::connectHandlers() {
     connect(ui_->MenuExit, &QAction::triggered, this, &W::MenuExitClick);
     connect(ui_->MenuHelp, &QAction::triggered, this, &W::MenuHelpClick);
     connect(ui_->MenuAbout, &QAction::triggered, this, &W::MenuAboutClick);
+    connect(ui_->MenuPrint, &QAction::triggered, this, &W::MenuPrintClick);
+    connect(ui_->MenuExportPdf, &QAction::triggered, this, &W::MenuExportPdfClick);
     const std::pair<QRadioButton *, void (W::*)()> viewButtons[] = {
         {ui_->RadioButton_Payments, &W::RadioButton_PaymentsClick},
         {ui_->RadioButton_Button, &W::RadioButton_ButtonClick},
@@ -545,9 +553,10 @@ void TRegionalDistrictPayments::MenuDeleteAllClick() {
 void TRegionalDistrictPayments::MenuNewClick() {
     document_.clearCharges();
     document_.markSaved();
-    for (QAction *action : {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
-                            ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind,
-                            ui_->MenuNextProblem, ui_->MenuPreviousProblem})
+    for (QAction *action :
+         {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
+          ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind, ui_->MenuNextProblem,
+          ui_->MenuPreviousProblem, ui_->MenuPrint, ui_->MenuExportPdf})
         action->setEnabled(false);
     ui_->Panel_Find->hide();
     for (QWidget *grid :
@@ -571,15 +580,51 @@ void TRegionalDistrictPayments::MenuAboutClick() {
     opener_.openAbout();
 }
 
+void TRegionalDistrictPayments::MenuPrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(reportPageSizeFor(locale()));
+    printer.setDocName(kReportTitle);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("PrintPreview"));
+    preview.setWindowTitle(QStringLiteral("Drovan: Print Preview"));
+    // The preview asks again whenever the page setup changes; the report is read afresh.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
+        (void)printReport(ReportContent(document_, locale(), services_.clock.today()), *target);
+    });
+    preview.exec();
+}
+
+void TRegionalDistrictPayments::MenuExportPdfClick() {
+    FileDialogOptions options;
+    options.title = QStringLiteral("Export PDF");
+    options.filters = {QStringLiteral("PDF file (*.pdf)")};
+    options.defaultSuffix = QStringLiteral("pdf");
+    options.directory = QDir::currentPath();
+    // Proposed beside the charge file, with its name.
+    if (document_.workingFile()) {
+        const QFileInfo file(pathText(*document_.workingFile()));
+        options.directory = file.absolutePath();
+        options.fileName =
+            file.absoluteDir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    const std::optional<QString> path = services_.prompts.saveFileName(this, options);
+    if (!path)
+        return;
+    const ReportContent content(document_, locale(), services_.clock.today());
+    if (!exportReportPdf(*path, content, locale()))
+        services_.prompts.message(this, kPdfFailed);
+}
+
 void TRegionalDistrictPayments::CloseWelcomGroup() {
     ui_->GroupBox_Welcome->hide();
     ui_->GroupBox_Status->show();
     // The document always opens on the Amounts view.
     selectViewButton(ui_->RadioButton_Payments);
     View_Payments();
-    for (QAction *action : {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
-                            ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind,
-                            ui_->MenuNextProblem, ui_->MenuPreviousProblem})
+    for (QAction *action :
+         {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
+          ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind, ui_->MenuNextProblem,
+          ui_->MenuPreviousProblem, ui_->MenuPrint, ui_->MenuExportPdf})
         action->setEnabled(true);
     refreshCharges();
     Set_CodeAndName_Hints();

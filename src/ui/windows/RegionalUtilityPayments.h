@@ -73,6 +73,9 @@ private Q_SLOTS:
     void MenuExitClick();
     void MenuHelpClick();
     void MenuAboutClick();
+    // The report of the charges: in the print preview, or written to a PDF file.
+    void MenuPrintClick();
+    void MenuExportPdfClick();
 
     // The find bar under the charges panel. Typing goes to the first match from the current
     // row; Next and Previous (Enter, F3, Shift+F3) step through the matches in the order the grid
