@@ -7,6 +7,7 @@
 #include "drovan/BuildConfig.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,6 +20,11 @@
 
 #include <string_view>
 
+// The guide's resource sits in the window library, which is linked statically.
+static void initGuideResource() {
+    Q_INIT_RESOURCE(guide);
+}
+
 namespace drovan::ui {
 namespace {
 
@@ -29,6 +35,14 @@ constexpr int kMaxImagesPerPage = 64;
 constexpr int kTransferTimeoutMs = 30'000;
 
 const char *const kTooLarge = "drovanTooLarge";
+
+// The built-in guide: pages of the program's own resource, shown when the web page is not.
+const QString kGuideFolder = QStringLiteral("/guide/");
+
+bool isGuideAddress(const QUrl &url) {
+    return url.scheme() == QStringLiteral("qrc") && url.host().isEmpty() &&
+           url.path().startsWith(kGuideFolder) && !url.path().contains(QStringLiteral(".."));
+}
 
 bool isWebAddress(const QUrl &url) {
     const QString scheme = url.scheme();
@@ -101,8 +115,11 @@ QString decodePage(const QByteArray &body, const QString &charset) {
 
 } // namespace
 
+const QUrl HelpBrowser::kGuideStart(QStringLiteral("qrc:/guide/index.html"));
+
 HelpBrowser::HelpBrowser(QWidget *parent)
     : QTextBrowser(parent), network_(new QNetworkAccessManager(this)) {
+    initGuideResource();
     // Links are followed here, over the network, not by the text browser's file loading.
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -120,6 +137,10 @@ void HelpBrowser::Navigate(const QString &address) {
 void HelpBrowser::load(const QUrl &url) {
     abortAll();
     address_ = url;
+    if (isGuideAddress(url)) {
+        showGuidePage(url);
+        return;
+    }
     if (!isWebAddress(url)) {
         showErrorPage(url, QStringLiteral("This is not a web address (http or https)."));
         return;
@@ -155,7 +176,7 @@ void HelpBrowser::followLink(const QUrl &link) {
         return;
     }
     const QUrl target = address_.resolved(link);
-    if (isWebAddress(target)) {
+    if (isWebAddress(target) || isGuideAddress(target)) {
         load(target);
         return;
     }
@@ -200,10 +221,27 @@ void HelpBrowser::pageFinished(QNetworkReply *reply) {
         scrollToAnchor(address_.fragment());
 }
 
+void HelpBrowser::showGuidePage(const QUrl &url) {
+    QFile page(QLatin1Char(':') + url.path());
+    if (!page.open(QIODevice::ReadOnly)) {
+        showErrorPage(url, QStringLiteral("The guide has no such page."));
+        return;
+    }
+    document()->clear();
+    document()->setBaseUrl(url.adjusted(QUrl::RemoveFragment));
+    setHtml(QString::fromUtf8(page.readAll()));
+    if (url.hasFragment())
+        scrollToAnchor(url.fragment());
+}
+
 QVariant HelpBrowser::loadResource(int type, const QUrl &name) {
     if (type != QTextDocument::ImageResource)
         return QByteArray();
     const QUrl url = address_.resolved(name);
+    if (isGuideAddress(url)) {
+        QImage picture(QLatin1Char(':') + url.path());
+        return picture;
+    }
     if (isWebAddress(url) && !requestedImages_.contains(url) &&
         requestedImages_.size() < kMaxImagesPerPage) {
         requestedImages_.insert(url);
@@ -237,8 +275,11 @@ void HelpBrowser::showErrorPage(const QUrl &url, const QString &reason) {
     setHtml(QStringLiteral("<h3>The help page cannot be shown.</h3>"
                            "<p>%1</p><p>%2</p>"
                            "<p>Please check the connection to the Internet, or copy the address "
-                           "above into your web browser.</p>")
-                .arg(url.toDisplayString().toHtmlEscaped(), reason.toHtmlEscaped()));
+                           "above into your web browser.</p>"
+                           "<p>The program's own guide needs no connection: "
+                           "<a href=\"%3\">Open the built-in guide</a></p>")
+                .arg(url.toDisplayString().toHtmlEscaped(), reason.toHtmlEscaped(),
+                     kGuideStart.toString()));
     document()->setBaseUrl(QUrl());
 }
 

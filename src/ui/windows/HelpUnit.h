@@ -23,10 +23,14 @@ namespace drovan::ui {
 
 // The help window's view of a web page: fetches the page over HTTP or HTTPS and shows it as rich
 // text (no scripts, no plug-ins), follows the links clicked in it, and fetches the page's images
-// from the web only. When a page cannot be shown it shows a short error page of its own.
+// from the web only. When a page cannot be shown it shows a short error page of its own, which
+// leads to the program's built-in guide; the guide's pages come from the program itself.
 class HelpBrowser final : public QTextBrowser {
     Q_OBJECT
 public:
+    // The guide's first page.
+    static const QUrl kGuideStart;
+
     explicit HelpBrowser(QWidget *parent = nullptr);
     ~HelpBrowser() override;
 
@@ -43,6 +47,7 @@ private:
     void pageFinished(QNetworkReply *reply);
     void imageFinished(QNetworkReply *reply);
     void showErrorPage(const QUrl &url, const QString &reason);
+    void showGuidePage(const QUrl &url);
     void abortAll();
 
     QNetworkAccessManager *network_ = nullptr;

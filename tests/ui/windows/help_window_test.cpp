@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QFrame>
 #include <QImage>
@@ -14,10 +16,13 @@
 #include <QMap>
 #include <QNetworkProxy>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSet>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -97,6 +102,21 @@ QByteArray pngOf(QSize size) {
 }
 
 const QString kErrorHeading = QStringLiteral("The help page cannot be shown.");
+const QString kOpenGuide = QStringLiteral("Open the built-in guide");
+
+// Every link of a shown page, in page order.
+QStringList linksOf(const QTextDocument *document) {
+    QStringList links;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !format.anchorHref().isEmpty() &&
+                (links.isEmpty() || links.last() != format.anchorHref()))
+                links << format.anchorHref();
+        }
+    }
+    return links;
+}
 
 } // namespace
 
@@ -348,6 +368,91 @@ private Q_SLOTS:
             QSize(13, 6));
         QCOMPARE(server->requested, (QList<QByteArray>{"/help.htm", "/images/logo.png", "/help.htm",
                                                        "/images/logo.png"}));
+    }
+
+    void theBuiltInGuideOpensFromTheErrorPageWithoutTheNetwork() {
+        // The help server is down: nothing on the network answers.
+        const QString address = server->address("/tax_professionals/drovan/drovan.htm");
+        server->stop();
+        help = std::make_unique<THelp>(address);
+        help->show();
+        QVERIFY(QTest::qWaitForWindowExposed(help.get()));
+        QTRY_VERIFY(shown().contains(kErrorHeading));
+        QVERIFY(shown().contains(kOpenGuide));
+
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, pointOver(kOpenGuide));
+        QVERIFY(shown().contains(QStringLiteral("A year's collection, step by step")));
+        QCOMPARE(view()->documentTitle(), QStringLiteral("Drovan guide: Contents"));
+        // Its pages link to each other inside the window.
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                          pointOver(QStringLiteral("Enter the charges")));
+        QCOMPARE(view()->documentTitle(),
+                 QStringLiteral("Drovan guide: Entering and changing charges"));
+        QVERIFY(shown().contains(QStringLiteral("Adding a charge")));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                          pointOver(QStringLiteral("What each message means")));
+        QCOMPARE(view()->documentTitle(), QStringLiteral("Drovan guide: What each message means"));
+        QVERIFY(shown().contains(QStringLiteral("Save CANCELLED! Work is NOT saved!")));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                          pointOver(QStringLiteral("Contents")));
+        QCOMPARE(view()->documentTitle(), QStringLiteral("Drovan guide: Contents"));
+        // Nothing was asked of the network after the first attempt, and the strip keeps the
+        // help page's address.
+        QCOMPARE(server->requested, QList<QByteArray>{});
+        QCOMPARE(find<QLineEdit>("Edit_URL")->text(), address);
+        // The next showing tries the web page again.
+        reopen();
+        QTRY_VERIFY(shown().contains(kErrorHeading));
+    }
+
+    void everyLinkOfTheGuideLeadsToAPageOfTheGuide() {
+        help = std::make_unique<THelp>(HelpBrowser::kGuideStart.toString());
+        help->show();
+        QVERIFY(QTest::qWaitForWindowExposed(help.get()));
+        auto *browser = find<HelpBrowser>("WebBrowser");
+        const QStringList pages =
+            QDir(QStringLiteral(":/guide")).entryList({QStringLiteral("*.html")});
+        QVERIFY(pages.size() >= 8);
+        QSet<QString> reached;
+        for (const QString &page : pages) {
+            const QUrl url(QStringLiteral("qrc:/guide/") + page);
+            browser->Navigate(url.toString());
+            QVERIFY2(view()->documentTitle().startsWith(QStringLiteral("Drovan guide: ")),
+                     qPrintable(page));
+            const QStringList links = linksOf(view()->document());
+            QVERIFY2(!links.isEmpty(), qPrintable(page));
+            for (const QString &link : links) {
+                const QUrl target = url.resolved(QUrl(link));
+                const QString what = page + QStringLiteral(" -> ") + link;
+                QCOMPARE(target.scheme(), QStringLiteral("qrc"));
+                QVERIFY2(target.path().startsWith(QStringLiteral("/guide/")), qPrintable(what));
+                QFile file(QLatin1Char(':') + target.path());
+                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(what));
+                if (target.hasFragment())
+                    QVERIFY2(file.readAll().contains(QByteArray("name=\"") +
+                                                     target.fragment().toUtf8() + '"'),
+                             qPrintable(what));
+                reached.insert(target.path().mid(7));
+            }
+        }
+        // Every page can be reached from the others.
+        QCOMPARE(QSet<QString>(pages.begin(), pages.end()), reached);
+        // A link to a part of another page opens that page there.
+        browser->Navigate(QStringLiteral("qrc:/guide/saving.html"));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {},
+                          pointOver(QStringLiteral("the loading messages")));
+        QCOMPARE(view()->documentTitle(), QStringLiteral("Drovan guide: What each message means"));
+        QVERIFY(view()->verticalScrollBar()->value() > 0);
+    }
+
+    void aGuideAddressOutsideTheGuideShowsTheErrorPage() {
+        help = std::make_unique<THelp>(QStringLiteral("qrc:/guide/no-such-page.html"));
+        help->show();
+        QVERIFY(shown().contains(kErrorHeading));
+        help = std::make_unique<THelp>(QStringLiteral("qrc:/other/index.html"));
+        help->show();
+        QVERIFY(shown().contains(kErrorHeading));
+        QVERIFY(shown().contains(QStringLiteral("not a web address")));
     }
 
     void everyShowingResetsTheSizeAndPosition() {
