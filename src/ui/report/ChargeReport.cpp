@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -353,9 +354,15 @@ bool printReport(const ReportContent &content, QPagedPaintDevice &device) {
     // Rules and signature lines a little heavier than a hairline, which can vanish in print.
     painter.setPen(QPen(Qt::black, g.line / 16));
     const int count = static_cast<int>(pages.size());
+    // The pages the user chose in the print dialog, or all of them.
+    const QPageRanges chosen = device.pageRanges();
+    bool first = true;
     for (int index = 0; index < count; ++index) {
-        if (index > 0 && !device.newPage())
+        if (!chosen.isEmpty() && !chosen.contains(index + 1))
+            continue;
+        if (!first && !device.newPage())
             return false;
+        first = false;
         paintPage(painter, g, content, pages[static_cast<std::size_t>(index)], index + 1, count);
     }
     return painter.end();

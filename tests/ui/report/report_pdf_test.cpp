@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageRanges>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -41,6 +42,12 @@ void fillFixture(CollectionDocument &document, const QString &workingFile) {
     document.appendCharge(charge("760", "654321.000", "CAF\xC9 \xC9LODIE", "12345678.90",
                                  "METER WATER", "METER", "Water"));
     document.setWorkingFile(filePathOf(workingFile));
+}
+
+void addManyCharges(CollectionDocument &document, int count) {
+    for (int i = 0; i < count; ++i)
+        document.appendCharge(
+            charge("701", "10000.000", "OWNER", "1.00", "GARBAGE", "", "Garbage"));
 }
 
 // A row of the table as pdftotext lays it out: the cells in order, apart by blanks.
@@ -236,9 +243,7 @@ private Q_SLOTS:
 
     void theLayoutFollowsThePageThePdfIsWrittenOn() {
         CollectionDocument document;
-        for (int i = 0; i < 200; ++i)
-            document.appendCharge(
-                charge("701", "10000.000", "OWNER", "1.00", "GARBAGE", "", "Garbage"));
+        addManyCharges(document, 200);
         const ReportContent content(document, kCanada, kPrinted);
         QPdfWriter letter(folder.filePath(QStringLiteral("letter.pdf")));
         letter.setPageSize(QPageSize(QPageSize::Letter));
@@ -253,6 +258,27 @@ private Q_SLOTS:
         QVERIFY(printReport(content, legal));
         QCOMPARE(pdfPages(pdfText(folder.filePath(QStringLiteral("letter.pdf")))).size(),
                  static_cast<qsizetype>(onLetter.size()));
+    }
+
+    void onlyThePagesChosenArePrinted() {
+        CollectionDocument document;
+        addManyCharges(document, 200);
+        const ReportContent content(document, kCanada, kPrinted);
+        const QString path = folder.filePath(QStringLiteral("chosen.pdf"));
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        const auto planned = static_cast<int>(reportPages(content, writer).size());
+        QVERIFY(planned >= 3);
+        QPageRanges chosen;
+        chosen.addPage(2);
+        chosen.addPage(planned);
+        writer.setPageRanges(chosen);
+        QVERIFY(printReport(content, writer));
+        const QStringList pages = pdfPages(pdfText(path));
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(pages[0].contains(QStringLiteral("Page 2 of %1").arg(planned)));
+        QVERIFY(pages[1].contains(QStringLiteral("Page %1 of %1").arg(planned)));
+        QVERIFY(pages[1].contains(QStringLiteral("Prepared by:")));
     }
 
     void thePageSizeFollowsTheLocale() {
