@@ -119,6 +119,9 @@ private Q_SLOTS:
         QCOMPARE(dialog.options.fileName, fx->folder.filePath(QStringLiteral("charges2011.pdf")));
         QVERIFY(fx->prompts.messages.isEmpty());
 
+        QVERIFY(readAll(path).startsWith("%PDF-"));
+#ifndef Q_OS_WIN
+        // pdftotext, a Linux program, is not there under Wine.
         const QString text = pdfText(path);
         QVERIFY(text.contains(QStringLiteral("Utility Charges in Arrears")));
         QVERIFY(text.contains(QStringLiteral("Charge File: charges2011.txt")));
@@ -126,6 +129,7 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("Date Printed: Wednesday, June 15, 2011")));
         QVERIFY(text.contains(QStringLiteral("$12.50")));
         QVERIFY(text.contains(QStringLiteral("$37.50")));
+#endif
         // Exporting changes nothing in the collection.
         QVERIFY(!window->document().hasUnsavedChanges());
     }
