@@ -91,7 +91,7 @@ const ChargeTable &charges(bool distinctNames) {
 // Best times, so that a noisy neighbour on the machine does not skew the ratios.
 double baselineSeconds = 0;
 
-void BM_Baseline_WalkTable(benchmark::State &state) {
+void BM_Baseline_WalkForFindSortProblems(benchmark::State &state) {
     const ChargeTable &table = charges(false);
     double best = std::numeric_limits<double>::max();
     for (auto _ : state) {
@@ -242,7 +242,7 @@ void BM_ProblemsPerChange(benchmark::State &state) {
 } // namespace
 
 // Registration order is run order: the baseline first.
-BENCHMARK(BM_Baseline_WalkTable)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Baseline_WalkForFindSortProblems)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FindNewText)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FindStep)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_Sort)

@@ -3,6 +3,7 @@
 #include "document/Text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace drovan {
@@ -105,29 +106,34 @@ bool byKeyThenRow(const Item &a, const Item &b) {
     return a.key != b.key ? a.key < b.key : a.row < b.row;
 }
 
-// Sorts texts eight key bytes at a time: by the first eight, then each run of equal ones by the
-// next eight, and so on; a run of identical texts is done at once, in entry order.
+// Sorts distinct texts eight key bytes at a time: by the first eight, then each run of equal
+// ones by the next eight, and so on. Items name texts by their index.
 class TextSorter {
 public:
-    TextSorter(const ChargeTable &table, ChargeColumn column, bool descending,
-               const TextCollation &collation)
-        : table_(table), column_(column), descending_(descending), collation_(collation) {}
+    TextSorter(const std::vector<std::string_view> &texts, const TextCollation &collation)
+        : texts_(texts), collation_(collation) {}
 
-    void sort(std::vector<Item> &items) {
-        for (Item &item : items)
-            fill(item, 0);
+    // The indexes of the texts in their order.
+    std::vector<std::uint32_t> sorted() {
+        std::vector<Item> items(texts_.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i].row = static_cast<std::uint32_t>(i);
+            fill(items[i], 0);
+        }
         refine(items.begin(), items.end(), 0);
+        std::vector<std::uint32_t> order(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            order[i] = items[i].row;
+        return order;
     }
 
 private:
     using It = std::vector<Item>::iterator;
 
     void fill(Item &item, std::size_t depth) {
-        const std::size_t length = writeKey(textOf(table_, column_, item.row), collation_, key_);
+        const std::size_t length = writeKey(texts_[item.row], collation_, key_);
         item.aux = static_cast<std::uint32_t>(length);
         item.key = chunkAt(key_, length, depth);
-        if (descending_)
-            item.key = ~item.key;
     }
 
     void refine(It begin, It end, std::size_t depth) {
@@ -139,7 +145,7 @@ private:
                 longer = longer || next->aux > (depth + 1) * kChunk;
                 ++next;
             }
-            if (next - run > 1 && longer && !identical(run, next)) {
+            if (next - run > 1 && longer) {
                 for (It item = run; item != next; ++item)
                     fill(*item, depth + 1);
                 refine(run, next, depth + 1);
@@ -148,19 +154,82 @@ private:
         }
     }
 
-    bool identical(It begin, It end) const {
-        const std::string_view first = textOf(table_, column_, begin->row);
-        return std::all_of(begin + 1, end, [&](const Item &item) {
-            return textOf(table_, column_, item.row) == first;
-        });
-    }
-
-    const ChargeTable &table_;
-    ChargeColumn column_;
-    bool descending_;
+    const std::vector<std::string_view> &texts_;
     const TextCollation &collation_;
     std::uint8_t key_[kLongestKey]{};
 };
+
+std::uint64_t hashOf(std::string_view text) {
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29;
+    }
+    for (; i < text.size(); ++i)
+        h = (h ^ static_cast<unsigned char>(text[i])) * 0x100000001b3ULL;
+    h ^= h >> 32;
+    return h * 0xd6e8feb86659fd93ULL;
+}
+
+// Sorts the rows by a text column: each distinct text is sorted once, and the rows then take
+// their texts' places in one counting pass, so that equal texts keep their entry order. Columns
+// hold few distinct texts (types, explanations, jurisdictions) or many (names); both are quick.
+std::vector<std::uint32_t> sortByText(const ChargeTable &table, ChargeColumn column,
+                                      bool descending, const TextCollation &collation) {
+    const std::size_t rows = table.rowCount();
+    std::vector<std::string_view> texts;
+    std::vector<std::uint32_t> textOfRow(rows);
+    constexpr std::uint32_t kEmpty = 0xffffffffu;
+    std::vector<std::uint32_t> slots(16, kEmpty);
+    std::vector<std::uint32_t> hashes;
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::string_view text = textOf(table, column, row);
+        const std::uint64_t hash = hashOf(text);
+        std::size_t mask = slots.size() - 1;
+        std::size_t at = hash & mask;
+        while (slots[at] != kEmpty &&
+               (hashes[slots[at]] != static_cast<std::uint32_t>(hash) || texts[slots[at]] != text))
+            at = (at + 1) & mask;
+        if (slots[at] == kEmpty) {
+            slots[at] = static_cast<std::uint32_t>(texts.size());
+            texts.push_back(text);
+            hashes.push_back(static_cast<std::uint32_t>(hash));
+            if (texts.size() * 2 > slots.size()) {
+                std::vector<std::uint32_t> larger(slots.size() * 2, kEmpty);
+                mask = larger.size() - 1;
+                for (std::uint32_t t = 0; t < texts.size(); ++t) {
+                    std::size_t place = hashOf(texts[t]) & mask;
+                    while (larger[place] != kEmpty)
+                        place = (place + 1) & mask;
+                    larger[place] = t;
+                }
+                slots.swap(larger);
+                at = 0;
+                while (slots[at] != texts.size() - 1)
+                    ++at;
+            }
+        }
+        textOfRow[row] = slots[at];
+    }
+
+    const std::vector<std::uint32_t> order = TextSorter(texts, collation).sorted();
+    const std::size_t distinct = order.size();
+    std::vector<std::uint32_t> rank(distinct);
+    for (std::size_t i = 0; i < distinct; ++i)
+        rank[order[i]] = static_cast<std::uint32_t>(descending ? distinct - 1 - i : i);
+    std::vector<std::uint32_t> start(distinct + 1, 0);
+    for (std::uint32_t t : textOfRow)
+        ++start[rank[t] + 1];
+    for (std::size_t i = 1; i <= distinct; ++i)
+        start[i] += start[i - 1];
+    std::vector<std::uint32_t> sorted(rows);
+    for (std::size_t row = 0; row < rows; ++row)
+        sorted[start[rank[textOfRow[row]]]++] = static_cast<std::uint32_t>(row);
+    return sorted;
+}
 
 } // namespace
 
@@ -185,20 +254,26 @@ int compareText(std::string_view a, std::string_view b, const TextCollation &col
 
 FolioDigits folioDigitsOf(std::string_view folio) {
     constexpr std::size_t kLowDigits = 19;
-    std::string digits;
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    std::size_t significant = 0;
     for (char c : folio) {
-        if (isDigit(c) && !(digits.empty() && c == '0'))
-            digits.push_back(c);
+        if (isDigit(c) && !(significant == 0 && c == '0'))
+            ++significant;
     }
     FolioDigits value;
-    const std::size_t split = digits.size() > kLowDigits ? digits.size() - kLowDigits : 0;
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-    for (std::size_t i = 0; i < split; ++i) {
-        // More than thirty-eight digits all read as the largest value.
-        value.high = value.high > (kMax - 9) / 10 ? kMax : value.high * 10 + (digits[i] - '0');
+    std::size_t seen = 0;
+    for (char c : folio) {
+        if (!isDigit(c) || (seen == 0 && c == '0'))
+            continue;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (significant - seen > kLowDigits) {
+            // More than thirty-eight digits all read as the largest value.
+            value.high = value.high > (kMax - 9) / 10 ? kMax : value.high * 10 + digit;
+        } else {
+            value.low = value.low * 10 + digit;
+        }
+        ++seen;
     }
-    for (std::size_t i = split; i < digits.size(); ++i)
-        value.low = value.low * 10 + static_cast<std::uint64_t>(digits[i] - '0');
     return value;
 }
 
@@ -214,8 +289,10 @@ void ChargeOrder::sortBy(const ChargeTable &table, ChargeColumn column, SortDire
                          const TextCollation &collation) {
     const bool descending = direction == SortDirection::Descending;
     rows_ = table.rowCount();
-    std::vector<Item> items(rows_);
-    for (std::size_t row = 0; row < rows_; ++row)
+    const bool byNumber =
+        column == ChargeColumn::Payment_Amount || column == ChargeColumn::Folio_Number;
+    std::vector<Item> items(byNumber ? rows_ : 0);
+    for (std::size_t row = 0; row < items.size(); ++row)
         items[row].row = static_cast<std::uint32_t>(row);
 
     switch (column) {
@@ -246,17 +323,20 @@ void ChargeOrder::sortBy(const ChargeTable &table, ChargeColumn column, SortDire
         });
         break;
     default:
-        TextSorter(table, column, descending, collation).sort(items);
         break;
     }
 
     column_ = column;
     direction_ = direction;
     collation_ = collation;
-    entryOf_.resize(rows_);
+    if (byNumber) {
+        entryOf_.resize(rows_);
+        for (std::size_t view = 0; view < rows_; ++view)
+            entryOf_[view] = items[view].row;
+    } else {
+        entryOf_ = sortByText(table, column, descending, collation);
+    }
     viewOf_.resize(rows_);
-    for (std::size_t view = 0; view < rows_; ++view)
-        entryOf_[view] = items[view].row;
     indexViewRows(0, rows_);
 }
 

@@ -4,6 +4,8 @@
 #include "document/Text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 
 namespace drovan {
@@ -21,15 +23,30 @@ Key keyOf(const ChargeTable &table, std::size_t row) {
                trimView(table.explanation(row))};
 }
 
+void mixIn(std::uint64_t &h, std::string_view part) {
+    std::size_t i = 0;
+    for (; i + 8 <= part.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, part.data() + i, 8);
+        h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29;
+    }
+    for (; i < part.size(); ++i)
+        h = (h ^ static_cast<unsigned char>(part[i])) * 0x100000001b3ULL;
+    // The length keeps "70" + "11" apart from "701" + "1".
+    h = (h ^ part.size()) * 0x9e3779b97f4a7c15ULL;
+}
+
 std::uint32_t hashOf(const Key &key) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (std::string_view part : {key.jurisdiction, key.folio, key.explanation}) {
-        for (char c : part)
-            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-        // Keeps "70" + "11" apart from "701" + "1".
-        h = (h ^ 0xffu) * 0x100000001b3ULL;
-    }
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
+    for (std::string_view part : {key.jurisdiction, key.folio, key.explanation})
+        mixIn(h, part);
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h * 0xd6e8feb86659fd93ULL >> 32);
+}
+
+std::uint64_t slotOf(std::uint32_t hash, std::uint32_t group) {
+    return std::uint64_t{hash} << 32 | group;
 }
 
 } // namespace
@@ -55,12 +72,31 @@ void ChargeProblems::rebuild(const ChargeTable &table) {
     groupOf_.assign(rows, 0);
     groups_.clear();
     groups_.reserve(rows);
+    // Room for every row's own group, so that the table does not grow during the count.
     std::size_t slots = 16;
-    while (slots < rows * 2)
+    while (slots < rows * 2 + 2)
         slots *= 2;
     slots_.assign(slots, kEmpty);
-    for (std::size_t row = 0; row < rows; ++row)
-        attach(table, row);
+    // A slot is far from the last one in memory: the slots of the rows a little ahead are asked
+    // for early, so that the count does not wait for each in turn.
+    constexpr std::size_t kAhead = 16;
+    std::array<std::uint32_t, kAhead> ahead{};
+    const std::size_t mask = slots - 1;
+    const auto ask = [&](std::size_t row) {
+        const std::uint32_t hash = hashOf(keyOf(table, row));
+        ahead[row % kAhead] = hash;
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots_[hash & mask]);
+#endif
+    };
+    for (std::size_t row = 0; row < std::min(rows, kAhead); ++row)
+        ask(row);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::uint32_t hash = ahead[row % kAhead];
+        if (row + kAhead < rows)
+            ask(row + kAhead);
+        attach(table, row, hash);
+    }
 }
 
 void ChargeProblems::inserted(const ChargeTable &table, std::size_t row) {
@@ -96,7 +132,11 @@ void ChargeProblems::changed(const ChargeTable &table, std::size_t row) {
 }
 
 void ChargeProblems::attach(const ChargeTable &table, std::size_t row) {
-    const std::uint32_t g = findOrAdd(table, row, hashOf(keyOf(table, row)));
+    attach(table, row, hashOf(keyOf(table, row)));
+}
+
+void ChargeProblems::attach(const ChargeTable &table, std::size_t row, std::uint32_t hash) {
+    const std::uint32_t g = findOrAdd(table, row, hash);
     const bool red = hasRedCell(table, row);
     Group &group = groups_[g];
     count_ -= attention(group);
@@ -133,19 +173,21 @@ std::uint32_t ChargeProblems::findOrAdd(const ChargeTable &table, std::size_t ro
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     while (slots_[at] != kEmpty) {
-        const Group &g = groups_[slots_[at]];
-        if (g.count > 0 && g.hash == hash && keyOf(table, g.member) == key)
-            return slots_[at];
+        if (static_cast<std::uint32_t>(slots_[at] >> 32) == hash) {
+            const auto g = static_cast<std::uint32_t>(slots_[at]);
+            if (groups_[g].count > 0 && keyOf(table, groups_[g].member) == key)
+                return g;
+        }
         at = (at + 1) & mask;
     }
     const auto g = static_cast<std::uint32_t>(groups_.size());
     groups_.push_back(Group{hash, static_cast<std::uint32_t>(row), 0, 0});
-    slots_[at] = g;
+    slots_[at] = slotOf(hash, g);
     return g;
 }
 
 void ChargeProblems::grow() {
-    std::vector<std::uint32_t> larger(std::max<std::size_t>(16, slots_.size() * 2), kEmpty);
+    std::vector<std::uint64_t> larger(std::max<std::size_t>(16, slots_.size() * 2), kEmpty);
     const std::size_t mask = larger.size() - 1;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         if (groups_[g].count == 0)
@@ -153,7 +195,7 @@ void ChargeProblems::grow() {
         std::size_t at = groups_[g].hash & mask;
         while (larger[at] != kEmpty)
             at = (at + 1) & mask;
-        larger[at] = static_cast<std::uint32_t>(g);
+        larger[at] = slotOf(groups_[g].hash, static_cast<std::uint32_t>(g));
     }
     slots_.swap(larger);
 }

@@ -41,11 +41,12 @@ private:
         std::uint32_t count = 0;
         std::uint32_t red = 0;
     };
-    static constexpr std::uint32_t kEmpty = 0xffffffffu;
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
     static constexpr std::uint32_t kRed = 0x80000000u;
 
     static std::size_t attention(const Group &g) { return g.count >= 2 ? g.count : g.red; }
     void attach(const ChargeTable &table, std::size_t row);
+    void attach(const ChargeTable &table, std::size_t row, std::uint32_t hash);
     void detach(std::size_t row);
     std::uint32_t findOrAdd(const ChargeTable &table, std::size_t row, std::uint32_t hash);
     void grow();
@@ -54,8 +55,9 @@ private:
     // Per row: its group, with kRed set when it has a red cell.
     std::vector<std::uint32_t> groupOf_;
     std::vector<Group> groups_;
-    // Open addressing over group numbers; a group that lost all its charges is skipped.
-    std::vector<std::uint32_t> slots_;
+    // Open addressing: each slot holds a group's hash above its number, so that a look-up reads
+    // a group only when the hashes agree. A group that lost all its charges is skipped.
+    std::vector<std::uint64_t> slots_;
 };
 
 // The view row of the next or previous charge that needs attention from `fromViewRow` (from
