@@ -3,6 +3,7 @@
 #include "chargefile/AmountText.h"
 #include "chargefile/ChargeFileFormat.h"
 #include "document/Currency.h"
+#include "document/SmallCopy.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,10 +18,9 @@ using namespace chargefile;
 // Lines are gathered into chunks of this size so that a big file costs few sink writes.
 constexpr std::size_t kChunkSize = 64 * 1024;
 
-// An empty view may have no data to copy from, which memcpy must not be given.
+// Fields are short: a few fixed-width moves each (an empty view is no copy at all).
 char *copyField(char *at, std::string_view text) {
-    if (!text.empty())
-        std::memcpy(at, text.data(), text.size());
+    detail::copySmall(at, text.data(), text.size());
     return at + text.size();
 }
 
@@ -113,11 +113,11 @@ bool writeLines(LineWriter &out, const CollectionHeader &header, const ChargeTab
     for (std::size_t i = 0; i < count; ++i) {
         const Currency amount = charges.amount(i);
         total.add(amount);
-        const std::string_view jurisdiction =
-            orWhenEmpty(charges.jurisdiction(i), kEmptyJurisdiction);
-        const std::string_view folio = orWhenEmpty(charges.folioNumber(i), kEmptyField);
-        const std::string_view name = orWhenEmpty(charges.name(i), kEmptyField);
-        const std::string_view explanation = charges.explanation(i);
+        const ChargeTable::Texts texts = charges.texts(i);
+        const std::string_view jurisdiction = orWhenEmpty(texts.jurisdiction, kEmptyJurisdiction);
+        const std::string_view folio = orWhenEmpty(texts.folioNumber, kEmptyField);
+        const std::string_view name = orWhenEmpty(texts.name, kEmptyField);
+        const std::string_view explanation = texts.explanation;
         out.begin();
         char *at = out.room(jurisdiction.size() + folio.size() + name.size() + explanation.size() +
                             kMaxFixed2Length + 4);

@@ -82,6 +82,14 @@ public:
     std::string_view explanationNote(std::size_t index) const { return field(index, 4); }
     std::string_view explanationButton(std::size_t index) const { return field(index, 5); }
 
+    // A row's texts at once, for walks over every row: jurisdiction, folio number, name,
+    // explanation, note and type, in that order.
+    struct Texts {
+        std::string_view jurisdiction, folioNumber, name, explanation, explanationNote,
+            explanationButton;
+    };
+    Texts texts(std::size_t index) const;
+
     // No current row only while the table is empty.
     std::optional<std::size_t> currentRow() const;
     void setCurrentRow(std::size_t index);
@@ -90,7 +98,9 @@ public:
     // After a delete the row that followed becomes current, or the new last row.
     void deleteCurrent();
     void clear();
-    void reserve(std::size_t rows) { rows_.reserve(rows); }
+    // Room for `rows` rows and, when given, `textBytes` bytes of their texts in one block, so that
+    // a big load neither regrows the table nor asks for memory block by block.
+    void reserve(std::size_t rows, std::size_t textBytes = 0);
 
     // Bytes held for the rows and their texts, for the memory budget of big files.
     std::size_t memoryUsage() const;
@@ -121,7 +131,7 @@ private:
 
     std::string_view field(std::size_t index, std::size_t which) const;
     Row store(const ChargeView &charge);
-    char *reserveText(std::size_t size, std::uint32_t &block, std::uint32_t &offset);
+    char *takeText(std::size_t size, std::uint32_t &block, std::uint32_t &offset);
 
     std::vector<Row, detail::BulkAllocator<Row>> rows_;
     std::vector<Block> blocks_;
