@@ -1,6 +1,7 @@
 // Money parsing and formatting against 128-bit arithmetic. The first byte chooses the locale's
 // separators and an amount; the rest is the text to parse.
 #include "chargefile/AmountText.h"
+#include "chargefile/LineParts.h"
 #include "document/Currency.h"
 
 #include <cstddef>
@@ -187,6 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(parsed.has_value() == expected.has_value(), "parse accepts what the rules accept");
     if (parsed)
         require(Int128(parsed->units()) == *expected, "parse gives the exact value");
+    require(dataLineAmount(text) == Currency::parse(text, ".").value_or(Currency{}),
+            "a data line's amount reads as parse reads it");
 
     // Formatting of any amount, taken from the raw bytes as well as from the parse.
     for (const std::int64_t units : {int64From(data + 1, size - 1), parsed ? parsed->units() : 0}) {

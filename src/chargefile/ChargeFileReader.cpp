@@ -10,10 +10,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace drovan {
 namespace {
@@ -47,67 +54,105 @@ constexpr std::string_view kNoChargeMessage =
 constexpr std::string_view kErrorCountStart = "Warning - The program detected (";
 constexpr std::string_view kErrorCountEnd = ") payment errors. These payment(s) are NOT loaded!";
 
-// Splits bytes into lines at CR LF, LF or CR, across chunk boundaries. A line that lies inside
-// one chunk is handed out as a view of it; only a line cut by a boundary is copied.
-class LineSplitter {
-public:
-    template <typename OnLine> void feed(std::string_view chunk, OnLine &&onLine) {
-        const char *data = chunk.data();
-        const std::size_t size = chunk.size();
-        std::size_t pos = 0;
-        if (skipLineFeed_) {
-            skipLineFeed_ = false;
-            if (size > 0 && data[0] == '\n')
-                pos = 1;
-        }
-        // The next LF and CR at or after pos, searched again only once passed, so that a file
-        // with one kind of line end is not rescanned for the other on every line.
-        std::size_t nextLf = find(data, size, pos, '\n');
-        std::size_t nextCr = find(data, size, pos, '\r');
-        while (pos < size) {
-            if (nextLf < pos)
-                nextLf = find(data, size, pos, '\n');
-            if (nextCr < pos)
-                nextCr = find(data, size, pos, '\r');
-            std::size_t end = nextLf < nextCr ? nextLf : nextCr;
-            if (end == size) {
-                pending_.append(data + pos, size - pos);
-                return;
-            }
-            if (pending_.empty()) {
-                onLine(std::string_view(data + pos, end - pos));
-            } else {
-                pending_.append(data + pos, end - pos);
-                onLine(std::string_view(pending_));
-                pending_.clear();
-            }
-            if (data[end] == '\r') {
-                if (end + 1 == size)
-                    skipLineFeed_ = true;
-                else if (data[end + 1] == '\n')
-                    ++end;
-            }
-            pos = end + 1;
-        }
+// The bytes of 64 positions that equal `c`, one bit each, the first in the lowest bit.
+#if defined(__SSE2__)
+struct Block64 {
+    explicit Block64(const char *at) {
+        for (std::size_t i = 0; i < 4; ++i)
+            part[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16 * i));
     }
+    std::uint64_t equal(char c) const {
+        const __m128i wanted = _mm_set1_epi8(c);
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(part[i], wanted))))
+                    << (16 * i);
+        return bits;
+    }
+    __m128i part[4];
+};
+#else
+struct Block64 {
+    explicit Block64(const char *at) : bytes(at) {}
+    std::uint64_t equal(char c) const {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 64; ++i)
+            bits |= static_cast<std::uint64_t>(bytes[i] == c) << i;
+        return bits;
+    }
+    const char *bytes;
+};
+#endif
 
-    // A last line without a line end is still a line.
-    template <typename OnLine> void finish(OnLine &&onLine) {
-        if (!pending_.empty()) {
-            onLine(std::string_view(pending_));
-            pending_.clear();
+// What one pass over a line finds besides its end: where its first commas are, and whether it
+// holds a double quote or two blanks in a row (then it must be cleaned before splitting).
+struct LineMarks {
+    std::array<std::size_t, 5> commas{}; // from the line's start
+    std::size_t commaCount = 0;
+    bool needsCleaning = false;
+};
+
+// Splits a buffer into lines at CR LF, LF or CR in one pass of 64 bytes at a time, noting each
+// line's marks on the way. The buffer must be readable 64 bytes past its filled part.
+class LineScanner {
+public:
+    static constexpr std::size_t kPadding = 64;
+
+    // Hands out every line that ends within bytes[0, filled), and at the end of the input the
+    // last one without a line end too; returns where the unfinished line starts. A CR as the
+    // very last byte waits for the next bytes, which may hold its LF.
+    template <typename OnLine>
+    std::size_t scan(const char *bytes, std::size_t filled, bool atEnd, OnLine &&onLine) {
+        std::size_t lineStart = 0;
+        std::size_t pos = resumeAt_;
+        while (pos < filled) {
+            const Block64 block(bytes + pos);
+            const std::size_t valid = filled - pos;
+            const std::uint64_t inside =
+                valid >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << valid) - 1;
+            const std::uint64_t blanks = block.equal(' ');
+            const std::uint64_t before = pos > lineStart && bytes[pos - 1] == ' ' ? 1 : 0;
+            std::uint64_t events = (block.equal(',') | block.equal('\r') | block.equal('\n') |
+                                    block.equal('"') | (blanks & ((blanks << 1) | before))) &
+                                   inside;
+            for (; events != 0; events &= events - 1) {
+                const std::size_t at = pos + static_cast<std::size_t>(std::countr_zero(events));
+                if (at < lineStart)
+                    continue; // the LF of a CR LF
+                const char c = bytes[at];
+                if (c == ',') {
+                    if (marks_.commaCount < marks_.commas.size())
+                        marks_.commas[marks_.commaCount++] = at - lineStart;
+                    continue;
+                }
+                if (c != '\r' && c != '\n') {
+                    marks_.needsCleaning = true;
+                    continue;
+                }
+                if (c == '\r' && at + 1 == filled && !atEnd) {
+                    resumeAt_ = at - lineStart;
+                    return lineStart;
+                }
+                onLine(std::string_view(bytes + lineStart, at - lineStart), marks_);
+                marks_ = LineMarks{};
+                lineStart = at + (c == '\r' && at + 1 < filled && bytes[at + 1] == '\n' ? 2 : 1);
+            }
+            pos += 64;
         }
+        if (atEnd && lineStart < filled) {
+            onLine(std::string_view(bytes + lineStart, filled - lineStart), marks_);
+            marks_ = LineMarks{};
+            lineStart = filled;
+        }
+        resumeAt_ = filled - lineStart;
+        return lineStart;
     }
 
 private:
-    static std::size_t find(const char *data, std::size_t size, std::size_t from, char c) {
-        const void *hit = std::memchr(data + from, c, size - from);
-        return hit == nullptr ? size
-                              : static_cast<std::size_t>(static_cast<const char *>(hit) - data);
-    }
-
-    std::string pending_;
-    bool skipLineFeed_ = false;
+    // Where scanning goes on in the unfinished line, from its start; its marks so far.
+    std::size_t resumeAt_ = 0;
+    LineMarks marks_;
 };
 
 class Loader {
@@ -123,11 +168,14 @@ public:
     void setUtf8(bool utf8) { utf8_ = utf8; }
     void reserveFor(std::uint64_t bytes);
 
-    void line(std::string_view text) {
+    void line(std::string_view text, const LineMarks &marks) {
         ++lineNumber_;
         if (utf8_) {
             converted_ = cp1252::fromUtf8(text);
             text = converted_;
+        } else if (isPlainDataLine(text, marks)) {
+            plainDataLine(text, marks);
+            return;
         }
         if (!text.empty() && text.front() == '"')
             headerLine(text);
@@ -142,8 +190,11 @@ private:
         result_.header.codeCaption = codeCaptionOf(kind);
         result_.header.nameCaption = nameCaptionOf(kind);
     }
+    static bool isPlainDataLine(std::string_view text, const LineMarks &marks);
     void headerLine(std::string_view text);
     void dataLine(std::string_view text);
+    void plainDataLine(std::string_view text, const LineMarks &marks);
+    void addCharge(const std::array<std::string_view, 5> &fields);
     void layoutError();
 
     ChargeFileLoad result_;
@@ -161,6 +212,32 @@ private:
     std::string folio_;
     std::string note_;
 };
+
+// The line cleaning and splitting would leave as it is: no double quote, no two blanks in a row,
+// nothing to trim at either end, exactly four commas and none of the first four fields empty.
+// Nearly every line of a saved file is one; the marks already say where its fields are.
+bool Loader::isPlainDataLine(std::string_view text, const LineMarks &marks) {
+    if (marks.needsCleaning || marks.commaCount != 4 || isTrimmed(text.front()) ||
+        isTrimmed(text.back()) || marks.commas[0] == 0)
+        return false;
+    for (std::size_t i = 1; i < 4; ++i) {
+        if (marks.commas[i] == marks.commas[i - 1] + 1)
+            return false;
+    }
+    return true;
+}
+
+void Loader::plainDataLine(std::string_view text, const LineMarks &marks) {
+    chargeSeen_ = true;
+    std::array<std::string_view, 5> fields;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        fields[i] = text.substr(begin, marks.commas[i] - begin);
+        begin = marks.commas[i] + 1;
+    }
+    fields[4] = text.substr(begin);
+    addCharge(fields);
+}
 
 void Loader::headerLine(std::string_view text) {
     switch (lineNumber_) {
@@ -227,8 +304,10 @@ void Loader::dataLine(std::string_view text) {
         layoutError();
         return;
     }
-    const auto &fields = line_.fields;
+    addCharge(line_.fields);
+}
 
+void Loader::addCharge(const std::array<std::string_view, 5> &fields) {
     ChargeView charge;
     charge.Jurisdiction = leftChars(trimView(fields[0]), 3);
     const std::string_view folio = trimView(fields[1]);
@@ -244,10 +323,10 @@ void Loader::dataLine(std::string_view text) {
         charge.Folio_Number = folio_;
     }
     charge.Name = trimView(fields[2]);
-    charge.Payment_Amount = Currency::parse(fields[3], ".").value_or(Currency{});
+    charge.Payment_Amount = dataLineAmount(fields[3]);
     charge.Explanation = trimView(fields[4]);
-    charge.Explanation_Button = explanationPartsOf(charge.Explanation, note_);
-    charge.Explanation_Note = note_;
+    charge.Explanation_Button =
+        explanationPartsOf(charge.Explanation, note_, charge.Explanation_Note);
 
     result_.charges.append(charge);
     result_.total.add(charge.Payment_Amount);
@@ -272,8 +351,11 @@ void Loader::reserveFor(std::uint64_t bytes) {
     // A huge file of another kind must not reserve more than a big charge file needs; past this
     // the table grows as it goes.
     constexpr std::uint64_t kMaxReservedRows = 4'000'000;
-    result_.charges.reserve(
-        static_cast<std::size_t>(std::min(bytes / kBytesPerLine, kMaxReservedRows)));
+    const std::uint64_t rows = std::min(bytes / kBytesPerLine, kMaxReservedRows);
+    // A row's texts take about as many bytes as its line: the amount and the commas that are not
+    // kept make room for the note and the type that are.
+    result_.charges.reserve(static_cast<std::size_t>(rows),
+                            static_cast<std::size_t>(std::min(bytes, rows * kBytesPerLine)));
 }
 
 ChargeFileLoad Loader::finish() {
@@ -308,18 +390,28 @@ ChargeFileLoad readLines(ByteSource &source, const ChargeFileReadOptions &option
     Loader loader(options);
     if (const auto size = source.sizeHint())
         loader.reserveFor(*size);
-    LineSplitter splitter;
-    const auto onLine = [&loader](std::string_view line) {
-        loader.line(line);
+    LineScanner scanner;
+    const auto onLine = [&loader](std::string_view line, const LineMarks &marks) {
+        loader.line(line, marks);
     };
 
-    const auto buffer = std::make_unique<char[]>(kChunkSize);
+    // The unfinished last line of a read moves to the front before the next read; a line longer
+    // than the buffer makes it grow.
+    std::vector<char> buffer(2 * kChunkSize + LineScanner::kPadding);
+    std::size_t filled = 0;
+    std::size_t start = 0; // where the bytes not yet handed out begin
     std::uint64_t bytesRead = 0;
     std::uint64_t lastReported = 0;
     bool started = false;
-    std::size_t filled = 0;
     for (;;) {
-        const auto count = source.read(buffer.get() + filled, kChunkSize - filled);
+        if (start > 0) {
+            std::memmove(buffer.data(), buffer.data() + start, filled - start);
+            filled -= start;
+            start = 0;
+        }
+        if (buffer.size() - LineScanner::kPadding - filled < kChunkSize)
+            buffer.resize(2 * (buffer.size() - LineScanner::kPadding) + LineScanner::kPadding);
+        const auto count = source.read(buffer.data() + filled, kChunkSize);
         if (!count)
             return readFailure(options);
         bytesRead += *count;
@@ -329,24 +421,20 @@ ChargeFileLoad readLines(ByteSource &source, const ChargeFileReadOptions &option
             options.progress(bytesRead);
             lastReported = bytesRead;
         }
-        std::string_view chunk(buffer.get(), filled);
         if (!started) {
             // The byte-order mark decides the encoding, so wait until it can be seen whole.
             if (filled < kUtf8ByteOrderMark.size() && !atEnd)
                 continue;
             started = true;
-            if (startsWith(chunk, kUtf8ByteOrderMark)) {
+            if (startsWith(std::string_view(buffer.data(), filled), kUtf8ByteOrderMark)) {
                 loader.setUtf8(true);
-                chunk.remove_prefix(kUtf8ByteOrderMark.size());
+                start = kUtf8ByteOrderMark.size();
             }
         }
-        if (!chunk.empty())
-            splitter.feed(chunk, onLine);
-        filled = 0;
+        start += scanner.scan(buffer.data() + start, filled - start, atEnd, onLine);
         if (atEnd)
             break;
     }
-    splitter.finish(onLine);
     if (options.progress)
         options.progress(bytesRead);
     return loader.finish();

@@ -96,4 +96,23 @@ void splitDataLine(std::string_view line, std::string &scratch, DataLineFields &
     out.fields[4] = trimmed.substr(begin < size ? begin : size);
 }
 
+Currency dataLineAmount(std::string_view field) {
+    const std::size_t size = field.size();
+    // Up to fourteen digits before the point keep the units far inside their range.
+    if (size >= 4 && size <= 17 && field[size - 3] == '.') {
+        std::uint64_t whole = 0;
+        bool digits = isDigit(field[size - 2]) && isDigit(field[size - 1]);
+        for (std::size_t i = 0; i + 3 < size; ++i) {
+            digits = digits && isDigit(field[i]);
+            whole = whole * 10 + static_cast<std::uint64_t>(field[i] - '0');
+        }
+        if (digits) {
+            const auto cents =
+                static_cast<std::uint64_t>((field[size - 2] - '0') * 10 + (field[size - 1] - '0'));
+            return Currency::fromUnits(static_cast<std::int64_t>(whole * 10'000 + cents * 100));
+        }
+    }
+    return Currency::parse(field, ".").value_or(Currency{});
+}
+
 } // namespace drovan

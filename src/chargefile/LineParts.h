@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Currency.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -18,5 +20,9 @@ struct DataLineFields {
 // that has no double quote and no run of blanks only loses its trimmed ends, so it is split in
 // place in one pass over eight bytes at a time; any other line is cleaned into `scratch` first.
 void splitDataLine(std::string_view line, std::string &scratch, DataLineFields &out);
+
+// A data line's amount field: Currency::parse with a point as decimal separator, and 0 for text
+// that is no number. The writer's own form (digits, a point, two decimals) is read at once.
+Currency dataLineAmount(std::string_view field);
 
 } // namespace drovan

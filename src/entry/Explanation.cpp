@@ -43,7 +43,8 @@ ExplanationType explanationTypeOf(std::string_view storedName) {
     return ExplanationType::Other;
 }
 
-std::string_view explanationPartsOf(std::string_view explanation, std::string &note) {
+std::string_view explanationPartsOf(std::string_view explanation, std::string &scratch,
+                                    std::string_view &note) {
     const std::string_view text = trimView(explanation);
     for (const TypeWord &word : kTypeWords) {
         if (word.word.empty())
@@ -52,19 +53,28 @@ std::string_view explanationPartsOf(std::string_view explanation, std::string &n
         if (at == std::string_view::npos)
             continue;
         if (text.size() == word.word.size()) {
-            note.clear();
+            note = {};
         } else if (text.ends_with(word.word)) {
-            note.assign(trimView(text.substr(0, text.size() - word.word.size())));
+            note = trimView(text.substr(0, text.size() - word.word.size()));
         } else {
             // The joining blank stays even when nothing stands before the keyword.
-            note.assign(trimView(text.substr(0, at)));
-            note.push_back(' ');
-            note.append(trimView(text.substr(at + word.word.size())));
+            scratch.assign(trimView(text.substr(0, at)));
+            scratch.push_back(' ');
+            scratch.append(trimView(text.substr(at + word.word.size())));
+            note = scratch;
         }
         return word.storedName;
     }
-    note.assign(text);
+    note = text;
     return storedNameOf(ExplanationType::Other);
+}
+
+std::string_view explanationPartsOf(std::string_view explanation, std::string &note) {
+    std::string scratch;
+    std::string_view view;
+    const std::string_view button = explanationPartsOf(explanation, scratch, view);
+    note.assign(view);
+    return button;
 }
 
 ExplanationParts explanationPartsOf(std::string_view explanation) {

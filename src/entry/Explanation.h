@@ -35,7 +35,12 @@ struct ExplanationParts {
 // note may change a charge's type on reloading). The explanation is trimmed first.
 ExplanationParts explanationPartsOf(std::string_view explanation);
 
-// The same into an existing note, reusing its storage (the reader calls it once per line).
+// The same into an existing note.
 std::string_view explanationPartsOf(std::string_view explanation, std::string &note);
+
+// The same with the note as a view: of the explanation itself where the note is a part of it
+// (nearly always), else of `scratch`. Costs no copy for the reader's million lines.
+std::string_view explanationPartsOf(std::string_view explanation, std::string &scratch,
+                                    std::string_view &note);
 
 } // namespace drovan

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,52 @@ TEST(ChargeFileReaderTest, KeepsOddBytesAndHugeLinesWithinTheRules) {
         EXPECT_EQ(loaded.charges.name(1), std::string(50, 'N'));
         EXPECT_GE(loaded.layoutErrors, 1U);
         EXPECT_EQ(loaded.messages[0], layoutMessage("701,12345.678," + std::string(66, 'N')));
+    }
+}
+
+// Most lines of a saved file are read by a short way that must give what the full cleaning and
+// splitting gives. A blank after a line sends it the full way (trimming takes the blank off
+// again), so every file is read twice: as it is, and with a tab after each data line.
+TEST(ChargeFileReaderTest, PlainLinesReadAsTheFullWayReadsThem) {
+    const std::vector<std::string> pieces = {
+        "701", "723", "12345.678", "12345", "SMITH JOHN", "SMITH  JOHN", "120.00", "7", "1,234.50",
+        "-5.25", "0.005", " 9.99 ", "99999999999.99", "BLUE BIN GARBAGE", "GARBAGE BIN",
+        "RAINWATER TANK", "OTHER", "\"Q\"", "\"A, B\"", "", " ", "\t", "\x80\xE9", ",", "\""};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
+    std::mt19937 random(22);
+    for (int file = 0; file < 300; ++file) {
+        std::vector<std::string> lines = {"\"-------------------------------------------------",
+                                          "\" Regional District Utility Charges",
+                                          "\" Regional District Code = 07",
+                                          "\" Regional District Name = X",
+                                          "\" Charge Tax Year        = 2011"};
+        const int count = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            std::string line;
+            const int fields = 3 + static_cast<int>(random() % 4);
+            for (int f = 0; f < fields; ++f) {
+                if (f > 0)
+                    line += ',';
+                line += pieces[random() % pieces.size()];
+            }
+            lines.push_back(line);
+        }
+        std::string asIs;
+        std::string withTabs;
+        for (const std::string &line : lines) {
+            const std::string &end = ends[random() % ends.size()];
+            asIs += line + end;
+            withTabs += line + (line.empty() || line.front() != '"' ? "\t" : "") + end;
+        }
+        SCOPED_TRACE(asIs);
+        const ChargeFileLoad plain = load(asIs);
+        const ChargeFileLoad full = load(withTabs);
+        ASSERT_TRUE(plain.ok);
+        EXPECT_EQ(plain.header, full.header);
+        EXPECT_EQ(rowsOf(plain.charges), rowsOf(full.charges));
+        EXPECT_EQ(plain.total, full.total);
+        EXPECT_EQ(plain.messages, full.messages);
+        EXPECT_EQ(plain.layoutErrors, full.layoutErrors);
     }
 }
 
