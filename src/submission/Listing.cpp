@@ -16,4 +16,33 @@ std::string listingLine(std::string_view fileLine) {
     return std::string(fileLine);
 }
 
+void ListingCollector::operator()(std::string_view fileLine) {
+    if (startsWith(fileLine, chargefile::kCountPrefix)) {
+        text_.append(kListingCountPrefix);
+        text_.append(fileLine.substr(chargefile::kCountPrefix.size()));
+    } else {
+        text_.append(fileLine);
+    }
+    text_.append(chargefile::kLineEnd);
+    ends_.push_back(text_.size());
+}
+
+std::string_view ListingCollector::lineWithEnd(std::size_t index) const {
+    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+    return std::string_view(text_).substr(begin, ends_[index] - begin);
+}
+
+std::string_view ListingCollector::line(std::size_t index) const {
+    const std::string_view withEnd = lineWithEnd(index);
+    return withEnd.substr(0, withEnd.size() - chargefile::kLineEnd.size());
+}
+
+std::vector<std::string_view> ListingCollector::lines() const {
+    std::vector<std::string_view> out;
+    out.reserve(ends_.size());
+    for (std::size_t i = 0; i < ends_.size(); ++i)
+        out.push_back(line(i));
+    return out;
+}
+
 } // namespace drovan

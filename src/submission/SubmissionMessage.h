@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/CollectionDocument.h"
+#include "submission/Listing.h"
 
 #include <string>
 #include <string_view>
@@ -28,5 +29,8 @@ std::string submissionSubject(const CollectionHeader &header, std::string_view d
 // closing lines. Each item ends in CR LF; the mail sender adds one more after each.
 std::vector<std::string> submissionBody(const CollectionHeader &header, std::string_view dateText,
                                         const std::vector<std::string> &listing);
+// The same with the listing lines taken from the collected listing's text.
+std::vector<std::string> submissionBody(const CollectionHeader &header, std::string_view dateText,
+                                        const ListingCollector &listing);
 
 } // namespace drovan

@@ -89,7 +89,8 @@ TEST(ListingTest, ClearStartsANewListing) {
     listing("a");
     listing.clear();
     listing("b");
-    EXPECT_EQ(listing.lines(), std::vector<std::string>{"b"});
+    EXPECT_EQ(listing.lines(), std::vector<std::string_view>{"b"});
+    EXPECT_EQ(listing.text(), "b\r\n");
 }
 
 } // namespace

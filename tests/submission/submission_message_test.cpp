@@ -28,7 +28,8 @@ std::size_t countOf(const std::string &text, std::string_view what) {
 std::vector<std::string> listingOf(const CollectionHeader &header, const ChargeTable &charges) {
     ListingCollector listing;
     (void)chargeFileText(header, charges, [&listing](std::string_view line) { listing(line); });
-    return listing.take();
+    const std::vector<std::string_view> lines = listing.lines();
+    return {lines.begin(), lines.end()};
 }
 
 ChargeTable threeCharges() {
@@ -107,9 +108,33 @@ TEST(SubmissionMessageTest, TheNoteTextReadsAsTheDocumentedLines) {
 
 TEST(SubmissionMessageTest, AnEmptyListingStillGivesTheFrame) {
     const CollectionHeader header = headerOf(DistrictKind::RegionalDistrict, "21", "N", "2011");
-    const std::vector<std::string> body = submissionBody(header, "D", {});
+    const std::vector<std::string> body = submissionBody(header, "D", std::vector<std::string>{});
     EXPECT_EQ(body.size(), 12u);
     EXPECT_EQ(countOf(mailNoteText(body), "\r\n"), 24u);
+}
+
+TEST(SubmissionMessageTest, TheCollectedListingGivesTheSameItemsAsItsLines) {
+    const CollectionHeader header =
+        headerOf(DistrictKind::Municipality, "201", "CASTLEGAR", "2011");
+    ListingCollector collected;
+    (void)chargeFileText(header, threeCharges(),
+                         [&collected](std::string_view line) { collected(line); });
+    // A line that holds a line break of its own is still one item.
+    collected("A\r\nB");
+    collected("");
+    std::vector<std::string> lines = listingOf(header, threeCharges());
+    lines.push_back("A\r\nB");
+    lines.push_back("");
+
+    const std::vector<std::string> body = submissionBody(header, "D", collected);
+    EXPECT_EQ(body, submissionBody(header, "D", lines));
+    ASSERT_EQ(body.size(), 27u);
+    EXPECT_EQ(body[20], "A\r\nB\r\n");
+    EXPECT_EQ(body[21], "\r\n");
+
+    ListingCollector empty;
+    EXPECT_EQ(submissionBody(header, "D", empty),
+              submissionBody(header, "D", std::vector<std::string>{}));
 }
 
 TEST(SubmissionMessageTest, HeaderValuesAreTakenAsHeld) {

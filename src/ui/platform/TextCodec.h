@@ -9,6 +9,12 @@ namespace drovan::ui {
 
 // The core holds Windows-1252 bytes; the widgets hold Unicode.
 QString toQString(std::string_view windows1252);
+// The same for a text of lines: CR LF and a lone CR become LF, and one LF at the very end goes,
+// as a multi-line text box holds its lines. With `linesPerBlock`, only every so many lines ends
+// in LF and the others in a line separator (U+2028): a text document keeps one block per LF,
+// and a million of them cost it seconds where ten thousand cost next to nothing. The document's
+// plain text reads both as LF.
+QString toQStringLines(std::string_view windows1252, std::size_t linesPerBlock = 0);
 // A character Windows-1252 cannot hold becomes '?'.
 std::string fromQString(const QString &text);
 

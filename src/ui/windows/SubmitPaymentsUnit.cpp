@@ -1,5 +1,6 @@
 #include "windows/SubmitPaymentsUnit.h"
 
+#include "chargefile/ChargeFileWriter.h"
 #include "document/CollectionDocument.h"
 #include "drovan/BuildConfig.h"
 #include "platform/ChargeFileIO.h"
@@ -21,7 +22,15 @@
 #include <QLocale>
 #include <QScreen>
 #include <QShowEvent>
+#include <QPlainTextDocumentLayout>
 #include <QStyle>
+#include <QTextDocument>
+#include <QThread>
+
+#include <memory>
+#include <new>
+#include <string>
+#include <thread>
 
 namespace drovan::ui {
 namespace {
@@ -50,7 +59,8 @@ void setLabelFont(QWidget *widget, bool bold, int pixelSize = 0) {
 TSubmitPayments::TSubmitPayments(Services services, CollectionDocument &document,
                                  MailTransport &mail, ExitProgram exitProgram, QWidget *parent)
     : QDialog(parent), services_(services), document_(document), mail_(mail),
-      exitProgram_(std::move(exitProgram)), form_(std::make_unique<Ui::TSubmitPayments>()) {
+      exitProgram_(std::move(exitProgram)), form_(std::make_unique<Ui::TSubmitPayments>()),
+      listing_(std::make_unique<ListingCollector>()) {
     form_->setupUi(this);
     if (!exitProgram_)
         exitProgram_ = [] {
@@ -206,12 +216,68 @@ void TSubmitPayments::Button7Click() {
     exitProgram_();
 }
 
+namespace {
+
+// Lines of the memo per block of its document (see toQStringLines).
+constexpr std::size_t kMemoLinesPerBlock = 100;
+
+} // namespace
+
+// Lays out the memo's document from the charge file's text on a second thread, while the save
+// writes the same text to the file; the save then only has to check that the file read back is
+// that text. The collection cannot change meanwhile: the wizard is modal and the save runs on the
+// window's thread.
+class MemoBuilder {
+public:
+    MemoBuilder() = default;
+    MemoBuilder(const MemoBuilder &) = delete;
+    MemoBuilder &operator=(const MemoBuilder &) = delete;
+    ~MemoBuilder() { wait(); }
+
+    void start(const CollectionHeader &header, const ChargeTable &charges) {
+        QThread *const owner = QThread::currentThread();
+        thread_ = std::thread([this, header, &charges, owner] {
+            try {
+                text_ = chargeFileText(header, charges);
+                auto document = std::make_unique<QTextDocument>();
+                document->setPlainText(toQStringLines(text_, kMemoLinesPerBlock));
+                document->moveToThread(owner);
+                document_ = std::move(document);
+            } catch (const std::bad_alloc &) {
+                text_.clear();
+                document_.reset();
+            }
+        });
+    }
+    void wait() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    // After wait(): the document of `bytes`, when the text it was made from is exactly those.
+    std::unique_ptr<QTextDocument> documentOf(std::string_view bytes) {
+        if (document_ && !text_.empty() && std::string_view(text_) == bytes)
+            return std::move(document_);
+        return nullptr;
+    }
+
+private:
+    std::thread thread_;
+    std::string text_;
+    std::unique_ptr<QTextDocument> document_;
+};
+
 void TSubmitPayments::Button_Save_SaveClick() {
     Ui::TSubmitPayments &f = *form_;
     ListingCollector listing;
+    MemoBuilder memo;
     // The main window's own save, so both write the same file and remember the same settings.
-    const SaveResult saved = saveCollection(this, services_, document_,
-                                            [&listing](std::string_view line) { listing(line); });
+    // The memo's document is made meanwhile, from the moment the file is chosen.
+    const SaveResult saved = saveCollection(this, services_, document_, [&](std::string_view line) {
+        if (listing.lineCount() == 0)
+            memo.start(document_.header(), document_.charges());
+        listing(line);
+    });
+    memo.wait();
     if (saved.outcome == SaveOutcome::Cancelled)
         return;
     f.ListBoxPayments->clear();
@@ -219,15 +285,12 @@ void TSubmitPayments::Button_Save_SaveClick() {
         // A failed save is not a save: the lines written before the failure are a partial
         // collection, and the file at the path is the previous one (a save never destroys it).
         // Neither may reach the e-mail, so both go; Save stays open for another try.
+        listing_->clear();
         f.Memo->clear();
         return;
     }
-    QStringList lines;
-    lines.reserve(static_cast<qsizetype>(listing.lines().size()));
-    for (const std::string &line : listing.lines())
-        lines.append(toQString(line));
-    f.ListBoxPayments->addItems(lines);
-    readBack(saved.path);
+    *listing_ = std::move(listing);
+    readBack(saved.path, memo);
     f.Button_Save_Save->setEnabled(false);
     f.Button_Save_Next->setEnabled(true);
     f.Label_Save_SavedFileName->setText(saved.path);
@@ -235,7 +298,7 @@ void TSubmitPayments::Button_Save_SaveClick() {
     f.Label_Save_SavedFileName_Label->show();
 }
 
-void TSubmitPayments::readBack(const QString &path) {
+void TSubmitPayments::readBack(const QString &path, MemoBuilder &memo) {
     Ui::TSubmitPayments &f = *form_;
     f.Memo->clear();
     QFile file(path);
@@ -248,13 +311,17 @@ void TSubmitPayments::readBack(const QString &path) {
         services_.prompts.message(this, kReadBackFailed);
         return;
     }
-    QString text =
-        toQString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    f.Memo->setPlainText(text);
+    // The whole file in one go: the document made beside the save when the file holds what it
+    // was made from, as it does unless something changed the file since.
+    const std::string_view read(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (std::unique_ptr<QTextDocument> made = memo.documentOf(read)) {
+        made->setDefaultFont(f.Memo->font());
+        made->setDocumentLayout(new QPlainTextDocumentLayout(made.get()));
+        made->setParent(f.Memo);
+        f.Memo->setDocument(made.release());
+    } else {
+        f.Memo->setPlainText(toQStringLines(read, kMemoLinesPerBlock));
+    }
 }
 
 void TSubmitPayments::Button_Manual_GoToEmailClick() {
@@ -269,17 +336,11 @@ void TSubmitPayments::SendEmail() {
         const Date d = services_.clock.today();
         return fromQString(QLocale().toString(QDate(d.year, d.month, d.day), QLocale::ShortFormat));
     };
-    std::vector<std::string> listing;
-    const QListWidget *list = form_->ListBoxPayments;
-    listing.reserve(static_cast<std::size_t>(list->count()));
-    for (int i = 0; i < list->count(); ++i)
-        listing.push_back(fromQString(list->item(i)->text()));
-
     const std::unique_ptr<TMSEmail> email = TMSEmail::Create(mail_);
     email->Clear();
     email->Recipient.push_back(fromQString(mailbox()));
     email->Subject = submissionSubject(document_.header(), today());
-    for (std::string &item : submissionBody(document_.header(), today(), listing))
+    for (std::string &item : submissionBody(document_.header(), today(), *listing_))
         email->Body.push_back(std::move(item));
     (void)email->SendEMail(static_cast<std::uintptr_t>(winId()));
     if (email->EMResult == kMailSuccess)

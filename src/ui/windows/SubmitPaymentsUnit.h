@@ -16,10 +16,13 @@ class TSubmitPayments;
 
 namespace drovan {
 class CollectionDocument;
+class ListingCollector;
 class MailTransport;
 } // namespace drovan
 
 namespace drovan::ui {
+
+class MemoBuilder;
 
 // The submission wizard: checks the collection, saves it once more while keeping a listing of
 // the file's lines, shows the saved file for copying into an e-mail and can send the e-mail
@@ -34,6 +37,10 @@ public:
     TSubmitPayments(Services services, CollectionDocument &document, MailTransport &mail,
                     ExitProgram exitProgram = {}, QWidget *parent = nullptr);
     ~TSubmitPayments() override;
+
+    // The listing of the last save: every line written, as one text. The hidden list box keeps
+    // its name but holds nothing; a million items in it cost seconds.
+    const ListingCollector &listing() const { return *listing_; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,13 +63,14 @@ private:
     void SendEmail();
     enum class Page { Start, Save, Manual, Done };
     void showPage(Page page);
-    void readBack(const QString &path);
+    void readBack(const QString &path, MemoBuilder &memo);
 
     Services services_;
     CollectionDocument &document_;
     MailTransport &mail_;
     ExitProgram exitProgram_;
     std::unique_ptr<Ui::TSubmitPayments> form_;
+    std::unique_ptr<ListingCollector> listing_;
 };
 
 } // namespace drovan::ui

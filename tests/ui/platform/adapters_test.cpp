@@ -1,3 +1,4 @@
+#include "document/Windows1252.h"
 #include "platform/Platform.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/TextCodec.h"
@@ -20,6 +21,32 @@ private Q_SLOTS:
         QCOMPARE(toQString("\x80\xE9"), QStringLiteral("\u20AC\u00E9"));
         // Outside the code page, including a character beyond the Basic Multilingual Plane.
         QCOMPARE(fromQString(QStringLiteral("a\u4E2Db\U0001F600c")), std::string("a?b?c"));
+        // Every byte as its own character of the code page.
+        const QString text = toQString(all);
+        QCOMPARE(text.size(), 256);
+        for (int b = 0; b < 256; ++b)
+            QCOMPARE(text.at(b).unicode(),
+                     static_cast<char16_t>(cp1252::toUnicode(static_cast<unsigned char>(b))));
+    }
+
+    void textCodecLinesEndInLineFeeds() {
+        const struct {
+            const char *bytes;
+            QString lines;
+        } cases[] = {
+            {"", QString()},
+            {"a\r\n", QStringLiteral("a")},
+            {"a\r\nb\r\n", QStringLiteral("a\nb")},
+            {"a\r\n\r\n", QStringLiteral("a\n")},
+            {"a\rb\nc", QStringLiteral("a\nb\nc")},
+            {"a\r\r\nb", QStringLiteral("a\n\nb")},
+            {"\r", QString()},
+            {"\r\r", QStringLiteral("\n")},
+            {"a\n\r", QStringLiteral("a\n")},
+            {"\x80\r\n\x9F\xE9\r", QStringLiteral("\u20AC\n\u0178\u00E9")},
+        };
+        for (const auto &c : cases)
+            QCOMPARE(toQStringLines(c.bytes), c.lines);
     }
 
     void settingsReadTheDefaultWhenAbsent() {

@@ -4,6 +4,7 @@
 #include "drovan/BuildConfig.h"
 #include "entry/SettingsStore.h"
 #include "platform/TextCodec.h"
+#include "submission/SubmissionMessage.h"
 #include "windows/RegionalUtilityPayments.h"
 #include "windows/SubmitPaymentsUnit.h"
 
@@ -51,11 +52,17 @@ class SubmitWizardTest : public QObject {
     bool shown(const char *name) { return !find<QWidget>(name)->isHidden(); }
     QPlainTextEdit *memo() { return find<QPlainTextEdit>("Memo"); }
     QListWidget *listing() { return find<QListWidget>("ListBoxPayments"); }
+    // The listing the wizard keeps; the hidden list box that bears its name stays empty.
     QStringList listingLines() {
         QStringList lines;
-        for (int i = 0; i < listing()->count(); ++i)
-            lines.append(listing()->item(i)->text());
+        for (const std::string_view line : wizard->listing().lines())
+            lines.append(toQString(line));
         return lines;
+    }
+    int listingCount() {
+        if (listing()->count() != 0)
+            return -1;
+        return static_cast<int>(wizard->listing().lineCount());
     }
     QString path(const char *name) { return fx->folder.filePath(QString::fromLatin1(name)); }
 
@@ -328,11 +335,64 @@ private Q_SLOTS:
         QCOMPARE(doc().charges().currentRow(), 1u);
     }
 
+    // The listing, the memo and the e-mail of a big collection: every saved line, in order.
+    void aHundredThousandChargesKeepEverySavedLine() {
+        constexpr std::size_t kRows = 100'000;
+        doc().setDistrict(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN");
+        doc().setTaxYear("2011");
+        doc().setNew();
+        ChargeTable table;
+        table.reserve(kRows);
+        for (std::size_t i = 0; i < kRows; ++i) {
+            const std::string n = std::to_string(i);
+            // Bytes where Windows-1252 and Latin-1 differ, and a name with a pair of quotes.
+            table.append(ChargeRecord{"723", "12345.6" + n.substr(n.size() - 1) + "0",
+                                      i % 7 == 0 ? "\"O\"NEIL \x80" + n : "OWNER \xC9" + n,
+                                      Currency::fromUnits(static_cast<std::int64_t>(i) * 3700),
+                                      i % 3 == 0 ? "\x9F BIN GARBAGE" : "HOOKUP", "", "Other"});
+        }
+        doc().replaceCharges(std::move(table));
+        doc().setCurrentRow(5);
+        doc().markUnsaved();
+        openAtSave();
+        saveTo(path("big.txt"));
+        QCOMPARE(fx->prompts.messages, QList<QString>{kSaved});
+
+        const QByteArray file = readAll(path("big.txt"));
+        QCOMPARE(file.toStdString(), chargeFileText(doc().header(), doc().charges()));
+        const QStringList lines = fileLines(file);
+        QCOMPARE(lines.size(), static_cast<qsizetype>(kRows + 10));
+        QStringList expectedListing = lines;
+        QCOMPARE(lines[kRows + 8], QStringLiteral("\"TOTAL CHARGE AMOUNTS    = 100000"));
+        expectedListing[kRows + 8] = QStringLiteral("\"TOTAL CHARGE AMOUNTS   = 100000");
+        QCOMPARE(listingLines(), expectedListing);
+        QCOMPARE(listing()->count(), 0);
+        QCOMPARE(memo()->toPlainText(), lines.join(QLatin1Char('\n')));
+        QCOMPARE(doc().charges().currentRow(), 5u);
+
+        // The e-mail's body items: the frame around every listing line, as ever.
+        button("Button_Save_Next")->click();
+        button("Button_Manual_GoToEmail")->click();
+        QCOMPARE(fx->mail.sent.size(), 1u);
+        std::vector<std::string> listed;
+        for (const QString &line : expectedListing)
+            listed.push_back(fromQString(line));
+        const std::string date =
+            fromQString(QLocale().toString(QDate(2011, 6, 15), QLocale::ShortFormat));
+        const std::vector<std::string> &body = fx->mail.sent[0].body;
+        QCOMPARE(body.size(), kRows + 10 + 12);
+        QCOMPARE(body, submissionBody(doc().header(), date, listed));
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (body[7 + i] != listed[i] + "\r\n")
+                QFAIL(qPrintable(QStringLiteral("body item %1 differs").arg(7 + i)));
+        }
+    }
+
     void aFailedSaveIsNoSave() {
         collection(2);
         openAtSave();
         saveTo(path("first.txt"));
-        QVERIFY(listing()->count() > 0);
+        QVERIFY(listingCount() > 0);
         QVERIFY(!memo()->toPlainText().isEmpty());
         wizard->hide();
 
@@ -345,7 +405,7 @@ private Q_SLOTS:
         saveTo(path("no such folder/charges.txt"));
 
         QCOMPARE(fx->prompts.messages, QList<QString>{kSaveFailed});
-        QCOMPARE(listing()->count(), 0);
+        QCOMPARE(listingCount(), 0);
         QCOMPARE(memo()->toPlainText(), QString());
         QVERIFY(button("Button_Save_Save")->isEnabled());
         QVERIFY(!button("Button_Save_Next")->isEnabled());
@@ -359,7 +419,7 @@ private Q_SLOTS:
         fx->prompts.messages.clear();
         saveTo(path("second.txt"));
         QCOMPARE(fx->prompts.messages, QList<QString>{kSaved});
-        QCOMPARE(listing()->count(), 13);
+        QCOMPARE(listingCount(), 13);
         QVERIFY(button("Button_Save_Next")->isEnabled());
     }
 
@@ -376,13 +436,13 @@ private Q_SLOTS:
         wizard->show();
         // The earlier save's products stay until a new save replaces them.
         QCOMPARE(memo()->toPlainText(), firstMemo);
-        QCOMPARE(listing()->count(), 11);
+        QCOMPARE(listingCount(), 11);
         button("Button_Start_Next")->click();
         QVERIFY(button("Button_Save_Save")->isEnabled());
         QVERIFY(!button("Button_Save_Next")->isEnabled());
         QVERIFY(!shown("Label_Save_SavedFileName"));
         saveTo(path("two.txt"));
-        QCOMPARE(listing()->count(), 12);
+        QCOMPARE(listingCount(), 12);
         QCOMPARE(memo()->toPlainText(),
                  fileLines(readAll(path("two.txt"))).join(QLatin1Char('\n')));
     }
@@ -410,9 +470,10 @@ private Q_SLOTS:
         QCOMPARE(sent.body.size(), 25u);
         QCOMPARE(sent.body[1],
                  "Regional District Code: 07 CENTRAL OKANAGAN (2011) " + date + "\r\n");
-        for (int i = 0; i < listing()->count(); ++i)
-            QCOMPARE(sent.body[7 + static_cast<std::size_t>(i)],
-                     fromQString(listing()->item(i)->text()) + "\r\n");
+        const QStringList listed = listingLines();
+        QCOMPARE(listed.size(), 13);
+        for (int i = 0; i < listed.size(); ++i)
+            QCOMPARE(sent.body[7 + static_cast<std::size_t>(i)], fromQString(listed[i]) + "\r\n");
         QVERIFY(sent.attachments.empty());
 
         fx->mail.result = 2;
