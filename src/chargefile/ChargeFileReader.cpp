@@ -351,11 +351,8 @@ void Loader::reserveFor(std::uint64_t bytes) {
     // A huge file of another kind must not reserve more than a big charge file needs; past this
     // the table grows as it goes.
     constexpr std::uint64_t kMaxReservedRows = 4'000'000;
-    const std::uint64_t rows = std::min(bytes / kBytesPerLine, kMaxReservedRows);
-    // A row's texts take about as many bytes as its line: the amount and the commas that are not
-    // kept make room for the note and the type that are.
-    result_.charges.reserve(static_cast<std::size_t>(rows),
-                            static_cast<std::size_t>(std::min(bytes, rows * kBytesPerLine)));
+    result_.charges.reserve(
+        static_cast<std::size_t>(std::min(bytes / kBytesPerLine, kMaxReservedRows)));
 }
 
 ChargeFileLoad Loader::finish() {

@@ -11,6 +11,14 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+#if defined(__linux__)
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;
+#endif
+#endif
+
 bool isBulk(std::size_t bytes) {
 #if defined(__linux__)
     return bytes >= kHugePage;
@@ -22,7 +30,7 @@ bool isBulk(std::size_t bytes) {
 
 } // namespace
 
-void *allocateBulk(std::size_t bytes) {
+void *allocateBulk(std::size_t bytes, bool populate) {
     if (!isBulk(bytes))
         return ::operator new(bytes);
 #if defined(__linux__)
@@ -32,8 +40,12 @@ void *allocateBulk(std::size_t bytes) {
         throw std::bad_alloc();
     // Advice only: where huge pages are off this changes nothing.
     ::madvise(block, rounded, MADV_HUGEPAGE);
+    // Linux 5.14 and later; an older kernel refuses it and the pages come as they are touched.
+    if (populate)
+        ::madvise(block, rounded, kPopulateWrite);
     return block;
 #else
+    (void)populate;
     return ::operator new(bytes);
 #endif
 }

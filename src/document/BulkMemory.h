@@ -7,7 +7,9 @@ namespace drovan::detail {
 
 // Large blocks (a million charges) are asked to be backed by huge pages where the system offers
 // them: touching fresh memory page by page is most of the cost of loading a big file.
-void *allocateBulk(std::size_t bytes);
+// With `populate`, a block that will be filled from its start at once is given its pages in one
+// step, not one page fault at a time as it fills.
+void *allocateBulk(std::size_t bytes, bool populate = false);
 void freeBulk(void *block, std::size_t bytes) noexcept;
 
 template <typename T> struct BulkAllocator {

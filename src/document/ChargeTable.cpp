@@ -43,27 +43,6 @@ std::string_view ChargeTable::field(std::size_t index, std::size_t which) const 
     return {blocks_[r.block].bytes + start, r.lengths[which]};
 }
 
-void ChargeTable::reserve(std::size_t rows, std::size_t textBytes) {
-    rows_.reserve(rows);
-    // A row's place in its block is a 32-bit offset.
-    textBytes = std::min<std::size_t>(textBytes, UINT32_MAX);
-    const bool room =
-        !blocks_.empty() && blocks_.back().capacity - blocks_.back().used >= textBytes;
-    if (textBytes > kFirstBlock && !room)
-        blocks_.emplace_back(textBytes);
-}
-
-ChargeTable::Texts ChargeTable::texts(std::size_t index) const {
-    const Row &r = rows_[index];
-    const char *at = blocks_[r.block].bytes + r.offset;
-    std::array<std::string_view, kFields> views;
-    for (std::size_t i = 0; i < kFields; ++i) {
-        views[i] = std::string_view(at, r.lengths[i]);
-        at += r.lengths[i];
-    }
-    return Texts{views[0], views[1], views[2], views[3], views[4], views[5]};
-}
-
 char *ChargeTable::takeText(std::size_t size, std::uint32_t &block, std::uint32_t &offset) {
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < size) {
         const std::size_t capacity =

@@ -88,7 +88,24 @@ public:
         std::string_view jurisdiction, folioNumber, name, explanation, explanationNote,
             explanationButton;
     };
-    Texts texts(std::size_t index) const;
+    Texts texts(std::size_t index) const {
+        // Each view made in place, so that the six are not stored and read back whole.
+        const Row &r = rows_[index];
+        const char *at = blocks_[r.block].bytes + r.offset;
+        const auto next = [&at, &r](std::size_t which) {
+            const std::string_view text(at, r.lengths[which]);
+            at += r.lengths[which];
+            return text;
+        };
+        Texts texts;
+        texts.jurisdiction = next(0);
+        texts.folioNumber = next(1);
+        texts.name = next(2);
+        texts.explanation = next(3);
+        texts.explanationNote = next(4);
+        texts.explanationButton = next(5);
+        return texts;
+    }
 
     // No current row only while the table is empty.
     std::optional<std::size_t> currentRow() const;
@@ -98,9 +115,7 @@ public:
     // After a delete the row that followed becomes current, or the new last row.
     void deleteCurrent();
     void clear();
-    // Room for `rows` rows and, when given, `textBytes` bytes of their texts in one block, so that
-    // a big load neither regrows the table nor asks for memory block by block.
-    void reserve(std::size_t rows, std::size_t textBytes = 0);
+    void reserve(std::size_t rows) { rows_.reserve(rows); }
 
     // Bytes held for the rows and their texts, for the memory budget of big files.
     std::size_t memoryUsage() const;
@@ -115,7 +130,7 @@ private:
     };
     struct Block {
         explicit Block(std::size_t size)
-            : bytes(static_cast<char *>(detail::allocateBulk(size))), capacity(size) {}
+            : bytes(static_cast<char *>(detail::allocateBulk(size, true))), capacity(size) {}
         Block(Block &&other) noexcept
             : bytes(std::exchange(other.bytes, nullptr)), capacity(other.capacity),
               used(other.used) {}
