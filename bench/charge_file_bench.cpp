@@ -13,12 +13,15 @@
 #include "platform/Prompts.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/Services.h"
+#include "submission/MailMessage.h"
 #include "windows/RegionalUtilityPayments.h"
+#include "windows/SubmitPaymentsUnit.h"
 #include "windows/WindowOpener.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -110,6 +113,12 @@ struct Fixture {
     double coreLoadSeconds = 0;
     double coreLoadCpuSeconds = 0;
     double loadedBytes = 0;
+    double bytesPerCharge = 0;
+    double saveSeconds = 0;
+    double windowLoadSeconds = 0;
+    double windowSaveSeconds = 0;
+    double wizardSaveSeconds = 0;
+    double nextToManualSeconds = 0;
 
     Fixture() {
         folder =
@@ -202,6 +211,7 @@ void BM_Load(benchmark::State &state) {
         state.SkipWithError("the loaded file does not match the generated one");
     f.coreLoadSeconds = best;
     f.coreLoadCpuSeconds = bestCpu;
+    f.bytesPerCharge = bytesPerCharge;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
     state.counters["best_ms"] = best * 1e3;
     state.counters["vs_baseline"] = best / f.baselineSeconds;
@@ -226,6 +236,7 @@ void BM_Save(benchmark::State &state) {
     }
     if (!ok || std::filesystem::file_size(f.saveFile) != f.bytes)
         state.SkipWithError("the saved file differs in size from the generated one");
+    f.saveSeconds = best;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
     state.counters["best_ms"] = best * 1e3;
     state.counters["vs_baseline"] = best / f.baselineSeconds;
@@ -272,14 +283,17 @@ public:
 
 class PickTheFile final : public ui::Prompts {
 public:
-    explicit PickTheFile(QString path) : path_(std::move(path)) {}
-    int messages = 0;
-    void message(QWidget *, const QString &) override { ++messages; }
+    PickTheFile(QString path, QString savePath = {})
+        : path_(std::move(path)), savePath_(std::move(savePath)) {}
+    QStringList messages;
+    void message(QWidget *, const QString &text) override { messages.append(text); }
     bool question(QWidget *, const QString &, const QString &, ui::PromptIcon) override {
         return false;
     }
     std::optional<QString> saveFileName(QWidget *, const ui::FileDialogOptions &) override {
-        return std::nullopt;
+        if (savePath_.isEmpty())
+            return std::nullopt;
+        return savePath_;
     }
     std::optional<QString> openFileName(QWidget *, const ui::FileDialogOptions &) override {
         return path_;
@@ -287,6 +301,7 @@ public:
 
 private:
     QString path_;
+    QString savePath_;
 };
 
 // Notes that a widget has been sent a paint event.
@@ -345,16 +360,192 @@ void BM_WindowLoad(benchmark::State &state) {
         ok = processUntilPainted(watch) && ok;
         best = std::min(best, secondsSince(start));
         bestCpu = std::min(bestCpu, threadSeconds() - startCpu);
-        ok = ok && prompts.messages == 0 &&
+        ok = ok && prompts.messages.isEmpty() &&
              window.document().charges().rowCount() == f.charges.rowCount() && grid->rowAt(0) == 0;
     }
     if (!ok)
         state.SkipWithError("the window did not load the generated file and paint it");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
+    f.windowLoadSeconds = best;
     state.counters["best_ms"] = best * 1e3;
     state.counters["vs_core_load"] = best / f.coreLoadSeconds;
     state.counters["best_cpu_ms"] = bestCpu * 1e3;
     state.counters["cpu_vs_core_load"] = bestCpu / f.coreLoadCpuSeconds;
+}
+
+class NoMail final : public MailTransport {
+public:
+    std::int32_t send(const MailMessage &, std::uintptr_t) override { return kMailSuccess; }
+};
+
+const QString kSaved = QStringLiteral("Charges are Saved!");
+
+// The main window holding the generated million charges, loaded through its own button, and the
+// submission wizard on the same document; both save to the fixture's save file.
+struct LoadedWindow {
+    QTemporaryDir settingsFolder;
+    ui::QtSettingsStore settings;
+    PickTheFile prompts;
+    ui::FixedClock clock{Date{2012, 6, 1}};
+    NoWindows opener;
+    NoMail mail;
+    ui::TRegionalDistrictPayments window;
+    ui::TSubmitPayments wizard;
+    bool loaded = false;
+
+    LoadedWindow()
+        : settings(settingsFolder.filePath(QStringLiteral("settings.ini"))),
+          prompts(QString::fromStdString(fixture().chargeFile),
+                  QString::fromStdString(fixture().saveFile)),
+          window(ui::Services{settings, prompts, clock}, opener),
+          wizard(ui::Services{settings, prompts, clock}, window.document(), mail) {
+        window.show();
+        while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        window.findChild<QPushButton *>(QStringLiteral("Button_Welcome_Load"))->click();
+        QCoreApplication::processEvents();
+        loaded = prompts.messages.isEmpty() &&
+                 window.document().charges().rowCount() == fixture().charges.rowCount();
+    }
+
+    template <typename T> T *wizardControl(const char *name) {
+        return wizard.findChild<T *>(QString::fromLatin1(name));
+    }
+
+    // The wizard shown afresh on its Save page, with no file at the save path.
+    void wizardOnSavePage() {
+        std::filesystem::remove(fixture().saveFile);
+        wizard.hide();
+        wizard.show();
+        QCoreApplication::processEvents();
+        wizardControl<QPushButton>("Button_Start_Next")->click();
+        QCoreApplication::processEvents();
+        prompts.messages.clear();
+    }
+
+    bool wizardSaved() {
+        return prompts.messages == QStringList{kSaved} &&
+               wizardControl<QPushButton>("Button_Save_Next")->isEnabled();
+    }
+};
+
+// Made by the first benchmark that needs it, gone before the application object.
+std::unique_ptr<LoadedWindow> theLoadedWindow;
+
+LoadedWindow &loadedWindow() {
+    if (!theLoadedWindow)
+        theLoadedWindow = std::make_unique<LoadedWindow>();
+    return *theLoadedWindow;
+}
+
+// The main window's Save, from the chosen file to "Charges are Saved!" and the events it left.
+void BM_WindowSave(benchmark::State &state) {
+    Fixture &f = fixture();
+    LoadedWindow &w = loadedWindow();
+    double best = std::numeric_limits<double>::max();
+    bool ok = w.loaded;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(f.saveFile);
+        w.prompts.messages.clear();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        w.window.Button_SaveClick();
+        QCoreApplication::processEvents();
+        best = std::min(best, secondsSince(start));
+        ok = ok && w.prompts.messages == QStringList{kSaved};
+    }
+    if (!ok || std::filesystem::file_size(f.saveFile) != f.bytes)
+        state.SkipWithError("the main window did not save the million charges");
+    f.windowSaveSeconds = best;
+    state.counters["best_ms"] = best * 1e3;
+}
+
+// The wizard's Save of the same collection: the file, the listing and the memo.
+void BM_WizardSave(benchmark::State &state) {
+    Fixture &f = fixture();
+    LoadedWindow &w = loadedWindow();
+    double best = std::numeric_limits<double>::max();
+    bool ok = w.loaded;
+    auto *save = w.wizardControl<QPushButton>("Button_Save_Save");
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.wizardOnSavePage();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        save->click();
+        QCoreApplication::processEvents();
+        best = std::min(best, secondsSince(start));
+        ok = ok && w.wizardSaved();
+    }
+    if (!ok || std::filesystem::file_size(f.saveFile) != f.bytes)
+        state.SkipWithError("the wizard did not save the million charges");
+    f.wizardSaveSeconds = best;
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["vs_window_save"] = best / f.windowSaveSeconds;
+}
+
+// From the click on Next after a wizard save until the memo of the manual page has painted.
+void BM_WizardNextToManual(benchmark::State &state) {
+    LoadedWindow &w = loadedWindow();
+    double best = std::numeric_limits<double>::max();
+    bool ok = w.loaded;
+    auto *save = w.wizardControl<QPushButton>("Button_Save_Save");
+    auto *next = w.wizardControl<QPushButton>("Button_Save_Next");
+    auto *memo = w.wizardControl<QPlainTextEdit>("Memo");
+    PaintWatch watch;
+    memo->viewport()->installEventFilter(&watch);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.wizardOnSavePage();
+        save->click();
+        QCoreApplication::processEvents();
+        ok = ok && w.wizardSaved();
+        watch.painted = false;
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        next->click();
+        ok = processUntilPainted(watch) && ok;
+        best = std::min(best, secondsSince(start));
+        ok = ok &&
+             memo->document()->blockCount() == static_cast<int>(fixture().charges.rowCount()) + 10;
+    }
+    memo->viewport()->removeEventFilter(&watch);
+    if (!ok)
+        state.SkipWithError("the manual page did not show the saved file");
+    fixture().nextToManualSeconds = best;
+    state.counters["best_ms"] = best * 1e3;
+}
+
+// Each measured ratio beside its target, after all benchmarks have run.
+void printTargets() {
+    const Fixture &f = fixture();
+    struct Line {
+        const char *what;
+        double value;
+        double target;
+        const char *unit;
+    };
+    const auto ratio = [](double a, double b) {
+        return b > 0 && a > 0 ? a / b : 0.0;
+    };
+    const Line lines[] = {
+        {"core load / read and count lines", ratio(f.coreLoadSeconds, f.baselineSeconds), 6.0, "x"},
+        {"core load: bytes per charge", f.bytesPerCharge, 84.0, "B"},
+        {"core save / read and count lines", ratio(f.saveSeconds, f.baselineSeconds), 3.0, "x"},
+        {"window load to grid painted / core load", ratio(f.windowLoadSeconds, f.coreLoadSeconds),
+         1.5, "x"},
+        {"wizard Save / main window Save", ratio(f.wizardSaveSeconds, f.windowSaveSeconds), 1.5,
+         "x"},
+        {"wizard Next to manual page painted", f.nextToManualSeconds * 1e3, 150.0, "ms"},
+    };
+    std::printf("\n%-44s %10s %10s\n", "1,000,000 charges", "measured", "target");
+    for (const Line &line : lines) {
+        if (line.value <= 0)
+            continue;
+        std::printf("%-44s %9.2f%-2s %6s%.2f%-2s %s\n", line.what, line.value, line.unit,
+                    "<= ", line.target, line.unit, line.value <= line.target ? "met" : "MISSED");
+    }
 }
 
 } // namespace
@@ -366,6 +557,10 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstTouchOfLoadedMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // After BM_Load, whose best time it is measured against.
 BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_WindowSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// After BM_WindowSave; each iteration begins with a save the wizard's Next needs.
+BENCHMARK(BM_WizardSave)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_WizardNextToManual)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 int main(int argc, char **argv) {
     // The window runs without a screen unless the caller chose a platform.
@@ -376,6 +571,8 @@ int main(int argc, char **argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    theLoadedWindow.reset();
+    printTargets();
     benchmark::Shutdown();
     return 0;
 }
