@@ -3,7 +3,9 @@
 #include "document/SmallCopy.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <new>
 
 namespace drovan {
 namespace {
@@ -12,7 +14,6 @@ constexpr std::array<std::size_t, 6> kWidths = {
     ChargeWidths::Jurisdiction, ChargeWidths::Folio_Number,     ChargeWidths::Name,
     ChargeWidths::Explanation,  ChargeWidths::Explanation_Note, ChargeWidths::Explanation_Button,
 };
-static_assert(ChargeWidths::Name < 256 && ChargeWidths::Explanation < 256);
 
 // Blocks start small, so that a handful of charges costs little, and grow to a few megabytes.
 constexpr std::size_t kFirstBlock = 16 * 1024;
@@ -37,42 +38,57 @@ ChargeTable &ChargeTable::operator=(const ChargeTable &other) {
 
 std::string_view ChargeTable::field(std::size_t index, std::size_t which) const {
     const Row &r = rows_[index];
-    std::size_t start = r.offset;
+    std::size_t start = r.offset();
     for (std::size_t i = 0; i < which; ++i)
-        start += r.lengths[i];
-    return {blocks_[r.block].bytes + start, r.lengths[which]};
+        start += r.length(i);
+    return {blocks_[r.block()].bytes + start, r.length(which)};
 }
 
-char *ChargeTable::takeText(std::size_t size, std::uint32_t &block, std::uint32_t &offset) {
-    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < size) {
+char *ChargeTable::takeText(std::size_t size, std::uint32_t &place) {
+    static_assert(kLargestBlock <= std::size_t{1} << kOffsetBits);
+    // A block is never quite filled, so that every offset in it, the next one too, fits its bits.
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used <= size) {
+        if (blocks_.size() >= std::size_t{1} << (32 - kOffsetBits))
+            throw std::bad_alloc();
         const std::size_t capacity =
             blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
         blocks_.emplace_back(capacity);
     }
     Block &last = blocks_.back();
-    block = static_cast<std::uint32_t>(blocks_.size() - 1);
-    offset = static_cast<std::uint32_t>(last.used);
+    place = static_cast<std::uint32_t>(((blocks_.size() - 1) << kOffsetBits) | last.used);
     char *at = last.bytes + last.used;
     last.used += size;
     return at;
 }
 
 ChargeTable::Row ChargeTable::store(const ChargeView &charge) {
+    static_assert(sizeof(Row) == 16);
+    static_assert([] {
+        for (std::size_t i = 0; i < kFields; ++i) {
+            if (kWidths[i] > kLengthMask[i] ||
+                (i > 0 &&
+                 kLengthShift[i] < kLengthShift[i - 1] + std::bit_width(kLengthMask[i - 1])))
+                return false;
+        }
+        return kLengthShift.back() + std::bit_width(kLengthMask.back()) <= 32;
+    }());
     const std::array<std::string_view, kFields> values = {
         charge.Jurisdiction, charge.Folio_Number,     charge.Name,
         charge.Explanation,  charge.Explanation_Note, charge.Explanation_Button,
     };
     Row row;
     row.amount = charge.Payment_Amount.units();
+    std::array<std::size_t, kFields> lengths{};
     std::size_t total = 0;
     for (std::size_t i = 0; i < kFields; ++i) {
-        row.lengths[i] = static_cast<std::uint8_t>(std::min(values[i].size(), kWidths[i]));
-        total += row.lengths[i];
+        lengths[i] = std::min(values[i].size(), kWidths[i]);
+        row.lengths |= static_cast<std::uint32_t>(lengths[i]) << kLengthShift[i];
+        total += lengths[i];
     }
-    char *at = takeText(total, row.block, row.offset);
+    char *at = takeText(total, row.place);
     for (std::size_t i = 0; i < kFields; ++i) {
-        detail::copySmall(at, values[i].data(), row.lengths[i]);
-        at += row.lengths[i];
+        detail::copySmall(at, values[i].data(), lengths[i]);
+        at += lengths[i];
     }
     return row;
 }

@@ -91,10 +91,10 @@ public:
     Texts texts(std::size_t index) const {
         // Each view made in place, so that the six are not stored and read back whole.
         const Row &r = rows_[index];
-        const char *at = blocks_[r.block].bytes + r.offset;
+        const char *at = blocks_[r.block()].bytes + r.offset();
         const auto next = [&at, &r](std::size_t which) {
-            const std::string_view text(at, r.lengths[which]);
-            at += r.lengths[which];
+            const std::string_view text(at, r.length(which));
+            at += text.size();
             return text;
         };
         Texts texts;
@@ -122,11 +122,20 @@ public:
 
 private:
     static constexpr std::size_t kFields = 6;
+    // A row is sixteen bytes: its amount, where its texts start (a block of at most 4 MiB and
+    // the offset in it) and the six lengths packed into 32 bits.
+    static constexpr unsigned kOffsetBits = 22;
+    static constexpr std::array<unsigned, kFields> kLengthShift = {0, 2, 7, 13, 19, 25};
+    static constexpr std::array<std::uint32_t, kFields> kLengthMask = {3, 31, 63, 63, 63, 15};
     struct Row {
         std::int64_t amount = 0;
-        std::uint32_t block = 0;
-        std::uint32_t offset = 0;
-        std::array<std::uint8_t, kFields> lengths{};
+        std::uint32_t place = 0;
+        std::uint32_t lengths = 0;
+        std::size_t block() const { return place >> kOffsetBits; }
+        std::size_t offset() const { return place & ((std::uint32_t{1} << kOffsetBits) - 1); }
+        std::size_t length(std::size_t which) const {
+            return (lengths >> kLengthShift[which]) & kLengthMask[which];
+        }
     };
     struct Block {
         explicit Block(std::size_t size)
@@ -146,7 +155,7 @@ private:
 
     std::string_view field(std::size_t index, std::size_t which) const;
     Row store(const ChargeView &charge);
-    char *takeText(std::size_t size, std::uint32_t &block, std::uint32_t &offset);
+    char *takeText(std::size_t size, std::uint32_t &place);
 
     std::vector<Row, detail::BulkAllocator<Row>> rows_;
     std::vector<Block> blocks_;
