@@ -21,6 +21,24 @@ constexpr std::array<TypeWord, 4> kTypeWords = {{
     {ExplanationType::Other, "", "Other"},
 }};
 
+// Where `word` (not empty) first stands in `text`. Explanations are short and the reader looks for
+// three words in each of a million: a plain loop does it without a library call per candidate.
+std::size_t findWord(std::string_view text, std::string_view word) {
+    if (word.size() > text.size())
+        return std::string_view::npos;
+    const std::size_t last = text.size() - word.size();
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (text[i] != word.front())
+            continue;
+        std::size_t k = 1;
+        while (k < word.size() && text[i + k] == word[k])
+            ++k;
+        if (k == word.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
 const TypeWord &typeWord(ExplanationType type) {
     return kTypeWords[static_cast<std::size_t>(type)];
 }
@@ -49,7 +67,7 @@ std::string_view explanationPartsOf(std::string_view explanation, std::string &s
     for (const TypeWord &word : kTypeWords) {
         if (word.word.empty())
             continue;
-        const std::size_t at = text.find(word.word);
+        const std::size_t at = findWord(text, word.word);
         if (at == std::string_view::npos)
             continue;
         if (text.size() == word.word.size()) {

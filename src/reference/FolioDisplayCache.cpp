@@ -58,6 +58,12 @@ const FolioDisplayCache::Layout *FolioDisplayCache::layoutOf(std::string_view ju
         return nullptr;
     }
     layout.size = upper.size();
+    for (std::size_t i = 0; i < layout.size; ++i) {
+        if (layout.digit[i] < 0 && layout.literal[i] == '.') {
+            layout.hasThreeDecimals = layout.size - i - 1 >= 3;
+            break;
+        }
+    }
     // Map nodes stay put, so the remembered pointers stay valid as the map grows.
     recent = Recent{key, &layouts_.emplace(key, layout).first->second};
     return recent.layout;
@@ -68,9 +74,8 @@ bool FolioDisplayCache::isDisplayForm(std::string_view jurisdictionCode, std::st
     if (layout == nullptr || folio.size() != layout->size)
         return false;
     // Completion changes a text without a full stop, or with fewer than three characters after
-    // its first one.
-    const std::size_t stop = folio.find('.');
-    if (stop == std::string_view::npos || folio.size() - stop - 1 < 3)
+    // its first one; a text that matches the layout below has the layout's full stops.
+    if (!layout->hasThreeDecimals)
         return false;
     std::size_t digitPositions = 0;
     for (std::size_t i = 0; i < layout->size; ++i) {

@@ -29,6 +29,9 @@ private:
         std::size_t size = 0;
         std::array<char, kMaxSize> literal{};
         std::array<std::int8_t, kMaxSize> digit{}; // -1 for a pattern character
+        // Whether a text of this layout has a full stop with three characters after the first
+        // one: digit positions hold digits, so its first full stop is the layout's.
+        bool hasThreeDecimals = false;
     };
     // A layout, or none when FolioDisplay's answer did not fit the learning scheme.
     const Layout *layoutOf(std::string_view jurisdictionCode);
