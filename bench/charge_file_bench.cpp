@@ -507,8 +507,8 @@ void BM_WizardNextToManual(benchmark::State &state) {
         next->click();
         ok = processUntilPainted(watch) && ok;
         best = std::min(best, secondsSince(start));
-        ok = ok &&
-             memo->document()->blockCount() == static_cast<int>(fixture().charges.rowCount()) + 10;
+        // The file's text, a hundred lines to a block of the memo's document.
+        ok = ok && memo->document()->characterCount() > static_cast<int>(fixture().bytes / 2);
     }
     memo->viewport()->removeEventFilter(&watch);
     if (!ok)

@@ -20,9 +20,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QPlainTextDocumentLayout>
 #include <QScreen>
 #include <QShowEvent>
-#include <QPlainTextDocumentLayout>
 #include <QStyle>
 #include <QTextDocument>
 #include <QThread>
@@ -30,6 +30,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace drovan::ui {
@@ -236,18 +237,12 @@ public:
 
     void start(const CollectionHeader &header, const ChargeTable &charges) {
         QThread *const owner = QThread::currentThread();
-        thread_ = std::thread([this, header, &charges, owner] {
-            try {
-                text_ = chargeFileText(header, charges);
-                auto document = std::make_unique<QTextDocument>();
-                document->setPlainText(toQStringLines(text_, kMemoLinesPerBlock));
-                document->moveToThread(owner);
-                document_ = std::move(document);
-            } catch (const std::bad_alloc &) {
-                text_.clear();
-                document_.reset();
-            }
-        });
+        // Without a second thread the memo is made from the file read back, as before.
+        try {
+            thread_ =
+                std::thread([this, header, &charges, owner] { build(header, charges, owner); });
+        } catch (const std::system_error &) {
+        }
     }
     void wait() {
         if (thread_.joinable())
@@ -261,6 +256,19 @@ public:
     }
 
 private:
+    void build(const CollectionHeader &header, const ChargeTable &charges, QThread *owner) {
+        try {
+            text_ = chargeFileText(header, charges);
+            auto document = std::make_unique<QTextDocument>();
+            document->setPlainText(toQStringLines(text_, kMemoLinesPerBlock));
+            document->moveToThread(owner);
+            document_ = std::move(document);
+        } catch (const std::bad_alloc &) {
+            text_.clear();
+            document_.reset();
+        }
+    }
+
     std::thread thread_;
     std::string text_;
     std::unique_ptr<QTextDocument> document_;
