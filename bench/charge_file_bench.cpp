@@ -392,6 +392,8 @@ struct LoadedWindow {
     ui::TRegionalDistrictPayments window;
     ui::TSubmitPayments wizard;
     bool loaded = false;
+    // "Save...", the main window's Save that is open whether or not there are changes.
+    QAction *saveAs = nullptr;
 
     LoadedWindow()
         : settings(settingsFolder.filePath(QStringLiteral("settings.ini"))),
@@ -404,7 +406,8 @@ struct LoadedWindow {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         window.findChild<QPushButton *>(QStringLiteral("Button_Welcome_Load"))->click();
         QCoreApplication::processEvents();
-        loaded = prompts.messages.isEmpty() &&
+        saveAs = window.findChild<QAction *>(QStringLiteral("MenuSaveAs"));
+        loaded = saveAs != nullptr && saveAs->isEnabled() && prompts.messages.isEmpty() &&
                  window.document().charges().rowCount() == fixture().charges.rowCount();
     }
 
@@ -450,7 +453,7 @@ void BM_WindowSave(benchmark::State &state) {
         w.prompts.messages.clear();
         state.ResumeTiming();
         const auto start = Clock::now();
-        w.window.Button_SaveClick();
+        w.saveAs->trigger();
         QCoreApplication::processEvents();
         best = std::min(best, secondsSince(start));
         ok = ok && w.prompts.messages == QStringList{kSaved};
