@@ -106,7 +106,7 @@ void BM_TypeSummary(benchmark::State &state) {
         const auto start = Clock::now();
         const std::vector<TypeSummaryRow> rows = typeSummary(table);
         best = std::min(best, secondsSince(start));
-        ok = ok && rows.size() == kExplanationTypes.size();
+        ok = ok && rows.size() == kTypeSummaryNames.size();
         benchmark::DoNotOptimize(rows.data());
     }
     if (!ok)

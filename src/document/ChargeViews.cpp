@@ -197,21 +197,21 @@ CellState cellStateOf(const ChargeTable &charges, std::size_t row, ChargeColumn 
 }
 
 std::vector<TypeSummaryRow> typeSummary(const ChargeTable &charges) {
-    std::array<Accumulator, kExplanationTypes.size()> sums{};
+    std::array<Accumulator, kTypeSummaryNames.size()> sums{};
     const std::size_t rows = charges.rowCount();
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string_view button = charges.explanationButton(i);
-        for (std::size_t t = 0; t < kExplanationTypes.size(); ++t) {
-            if (button == kExplanationTypes[t]) {
+        for (std::size_t t = 0; t < kTypeSummaryNames.size(); ++t) {
+            if (button == kTypeSummaryNames[t]) {
                 sums[t].add(charges.amount(i));
                 break;
             }
         }
     }
     std::vector<TypeSummaryRow> summary;
-    summary.reserve(kExplanationTypes.size());
-    for (std::size_t t = 0; t < kExplanationTypes.size(); ++t)
-        summary.push_back(TypeSummaryRow{std::string(kExplanationTypes[t]), sums[t].total()});
+    summary.reserve(kTypeSummaryNames.size());
+    for (std::size_t t = 0; t < kTypeSummaryNames.size(); ++t)
+        summary.push_back(TypeSummaryRow{std::string(kTypeSummaryNames[t]), sums[t].total()});
     return summary;
 }
 

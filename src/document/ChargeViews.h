@@ -23,7 +23,7 @@ CellState cellStateOf(Currency amount);
 CellState cellStateOf(const ChargeTable &charges, std::size_t row, ChargeColumn column);
 
 // The explanation types in the order the type summary lists them.
-inline constexpr std::array<std::string_view, 4> kExplanationTypes = {"Garbage", "Sewer", "Water",
+inline constexpr std::array<std::string_view, 4> kTypeSummaryNames = {"Garbage", "Sewer", "Water",
                                                                       "Other"};
 
 // The total of one explanation type. Sums are exact however many charges there are.
@@ -34,7 +34,7 @@ struct TypeSummaryRow {
     friend bool operator==(const TypeSummaryRow &, const TypeSummaryRow &) = default;
 };
 
-// Always four rows, one per type in the order of kExplanationTypes, zero for a type without
+// Always four rows, one per type in the order of kTypeSummaryNames, zero for a type without
 // charges. A charge counts for a type only when its type text is exactly the type's name.
 std::vector<TypeSummaryRow> typeSummary(const ChargeTable &charges);
 
