@@ -98,4 +98,18 @@ std::string fromUtf8(std::string_view utf8) {
     return out;
 }
 
+std::string toUpper(std::string_view windows1252) {
+    std::string upper(windows1252);
+    for (char &c : upper) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+            c = static_cast<char>(b - 0x20);
+        else if (b == 0x9A || b == 0x9C || b == 0x9E) // s, oe and z with their marks
+            c = static_cast<char>(b - 0x10);
+        else if (b == 0xFF) // y with diaeresis
+            c = '\x9F';
+    }
+    return upper;
+}
+
 } // namespace drovan::cp1252

@@ -14,6 +14,10 @@ char fromUnicode(char32_t codePoint);
 
 std::string toUtf8(std::string_view windows1252);
 
+// Letters in upper case, as the name and note fields show them; a letter whose capital
+// Windows-1252 cannot hold (the sharp s, the micro sign) stays as it is.
+std::string toUpper(std::string_view windows1252);
+
 // Invalid UTF-8 sequences and characters outside Windows-1252 become '?'.
 std::string fromUtf8(std::string_view utf8);
 

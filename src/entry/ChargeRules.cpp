@@ -87,10 +87,6 @@ bool readsAtLeast(std::string_view text, std::string_view decimalSep, std::strin
     return compare(value, *readDecimal(low, ".")) >= 0;
 }
 
-bool amountInRange(Currency amount) {
-    return !(amount < kLowestAmount) && !(kHighestAmount < amount);
-}
-
 // Some entry of the list begins with the same `width` characters as the text.
 bool listHasCode(const std::vector<std::string> &list, std::string_view text, std::size_t width) {
     const std::string_view code = leftChars(text, width);
@@ -122,7 +118,7 @@ CommonVerdict checkNameAmountExplanation(const ChargeEntry &entry, bool duplicat
     if (entry.amount.empty()) {
         v.amount = FieldColour::Yellow;
         ready = false;
-    } else if (!amountInRange(AmountOfEntry(entry.amount, decimalSep))) {
+    } else if (!AmountInRange(AmountOfEntry(entry.amount, decimalSep))) {
         // Judged on the value the charge would store, so the check and the stored amount agree.
         v.amount = FieldColour::Red;
         v.amountInvalidShown = true;
@@ -165,6 +161,15 @@ std::string NormaliseFolioEntry(std::string_view folio, std::string_view jurisdi
     return FolioDisplay(leftChars(jurisdiction, 3), DigitsOnly(text));
 }
 
+bool AmountInRange(Currency amount) {
+    return !(amount < kLowestAmount) && !(kHighestAmount < amount);
+}
+
+bool FolioReadsAsFolio(std::string_view folio) {
+    // The folio's own point, whatever the locale: a comma locale must not read every folio as 0.
+    return readsAtLeast(folio, ".", "0.0001");
+}
+
 Currency AmountOfEntry(std::string_view text, std::string_view decimalSep) {
     return Currency::parse(text, decimalSep).value_or(Currency{});
 }
@@ -186,7 +191,7 @@ ChargeRecord ChangedCharge(const ChargeRecord &current, const ChargeEntry &entry
 
 AmountEntry NormaliseAmountEntry(std::string_view text, std::string_view decimalSep) {
     const Currency amount = AmountOfEntry(trimView(text), decimalSep);
-    if (!amountInRange(amount))
+    if (!AmountInRange(amount))
         return AmountEntry{amount.toPlain(decimalSep), false};
     return AmountEntry{amount.toFixed2(decimalSep), true};
 }
@@ -282,9 +287,7 @@ AddEntryVerdict CheckAddEntry(const ChargeEntry &entry, const AddEntryLists &lis
     if (entry.folioNumber.empty()) {
         v.folioNumber = FieldColour::Yellow;
         ready = false;
-    } else if (!readsAtLeast(entry.folioNumber, ".", "0.0001")) {
-        // The folio's own point, whatever the locale: a comma locale must not read every folio
-        // as 0.
+    } else if (!FolioReadsAsFolio(entry.folioNumber)) {
         v.folioNumber = FieldColour::Red;
         ready = false;
     } else {

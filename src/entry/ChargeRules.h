@@ -46,6 +46,13 @@ AmountEntry NormaliseAmountEntry(std::string_view text, std::string_view decimal
 // The amount as a charge stores it: the text read as a currency value, 0 when it is not one.
 Currency AmountOfEntry(std::string_view text, std::string_view decimalSep);
 
+// The range test both dialogs apply to the amount a charge would store.
+bool AmountInRange(Currency amount);
+
+// The folio test of the Add dialog's check, for a folio that is not empty: false where the dialog
+// shows it red (it reads as a number below 0.0001, with the folio's own point).
+bool FolioReadsAsFolio(std::string_view folio);
+
 // 11 for Garbage, 13 for Sewer and Water, 19 for Other: every typed explanation fits in 19.
 std::size_t ExplanationNoteLimit(ExplanationType type);
 
