@@ -12,6 +12,11 @@ void QtPrompts::message(QWidget *parent, const QString &text) {
     box.exec();
 }
 
+void QtPrompts::information(QWidget *parent, const QString &caption, const QString &text) {
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 bool QtPrompts::question(QWidget *parent, const QString &caption, const QString &text,
                          PromptIcon icon) {
     QMessageBox box(icon == PromptIcon::Warning ? QMessageBox::Warning : QMessageBox::Question,

@@ -25,6 +25,12 @@ public:
     virtual ~Prompts() = default;
     // A plain message with the application title as caption and an OK button.
     virtual void message(QWidget *parent, const QString &text) = 0;
+    // An information message with its own caption and an OK button; a plain message where a
+    // prompter shows no captions.
+    virtual void information(QWidget *parent, const QString &caption, const QString &text) {
+        (void)caption;
+        message(parent, text);
+    }
     // Yes and No, No the default. True for Yes.
     virtual bool question(QWidget *parent, const QString &caption, const QString &text,
                           PromptIcon icon) = 0;
@@ -38,6 +44,7 @@ public:
 class QtPrompts final : public Prompts {
 public:
     void message(QWidget *parent, const QString &text) override;
+    void information(QWidget *parent, const QString &caption, const QString &text) override;
     bool question(QWidget *parent, const QString &caption, const QString &text,
                   PromptIcon icon) override;
     std::optional<QString> saveFileName(QWidget *parent, const FileDialogOptions &options) override;

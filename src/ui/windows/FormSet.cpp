@@ -2,6 +2,7 @@
 
 #include "windows/AboutUnit.h"
 #include "windows/HelpUnit.h"
+#include "windows/ImportChargesUnit.h"
 #include "windows/Payment_AddUnit.h"
 #include "windows/Payment_ChangeUnit.h"
 #include "windows/RegionalDistrictMaintenanceUnit1.h"
@@ -22,6 +23,7 @@ FormSet::FormSet(Services services, MailTransport &mail) {
     help_ = std::make_unique<THelp>();
     aboutBox_ = std::make_unique<TAboutBox>();
     submitPayments_ = std::make_unique<TSubmitPayments>(services, document, mail);
+    importCharges_ = std::make_unique<TImportCharges>(services, document);
 }
 
 FormSet::~FormSet() = default;
@@ -67,6 +69,10 @@ void FormSet::openHelp() {
 
 void FormSet::openAbout() {
     aboutBox_->exec();
+}
+
+void FormSet::openImportCharges() {
+    importCharges_->exec();
 }
 
 } // namespace drovan::ui

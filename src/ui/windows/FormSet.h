@@ -23,6 +23,7 @@ class TPayment_Change;
 class THelp;
 class TAboutBox;
 class TSubmitPayments;
+class TImportCharges;
 
 // The eight windows, created once in a fixed order with the main window first, and owned here
 // until the end. Each window gets what it works on through its constructor; the main window
@@ -47,6 +48,7 @@ public:
     THelp &Help() const { return *help_; }
     TAboutBox &AboutBox() const { return *aboutBox_; }
     TSubmitPayments &SubmitPayments() const { return *submitPayments_; }
+    TImportCharges &ImportCharges() const { return *importCharges_; }
 
     // In creation order.
     QList<QWidget *> windows() const;
@@ -58,6 +60,7 @@ public:
     void openSubmitWizard() override;
     void openHelp() override;
     void openAbout() override;
+    void openImportCharges() override;
 
 private:
     // Declared in creation order, so they are destroyed in the reverse order.
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<THelp> help_;
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<TSubmitPayments> submitPayments_;
+    // Not one of the eight: the import window, opened from the File menu.
+    std::unique_ptr<TImportCharges> importCharges_;
 };
 
 } // namespace drovan::ui

@@ -5,12 +5,14 @@
 #include "entry/DistrictMemory.h"
 #include "entry/NewCollection.h"
 #include "entry/SettingsStore.h"
+#include "import/ChargeExport.h"
 #include "models/ChargeGridDelegate.h"
 #include "models/ChargeTableModel.h"
 #include "models/SummaryModels.h"
 #include "platform/ChargeFileIO.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "platform/SpreadsheetFiles.h"
 #include "platform/TextCodec.h"
 #include "reference/CodeNameCheck.h"
 #include "report/ChargeReport.h"
@@ -181,6 +183,8 @@ void TRegionalDistrictPayments::connectHandlers() {
             &W::Button_Payments_DeleteClick);
     connect(ui_->MenuDeleteAll, &QAction::triggered, this, &W::MenuDeleteAllClick);
     connect(ui_->MenuNew, &QAction::triggered, this, &W::MenuNewClick);
+    connect(ui_->MenuImport, &QAction::triggered, this, &W::MenuImportClick);
+    connect(ui_->MenuExport, &QAction::triggered, this, &W::MenuExportClick);
     connect(ui_->MenuExit, &QAction::triggered, this, &W::MenuExitClick);
     connect(ui_->MenuHelp, &QAction::triggered, this, &W::MenuHelpClick);
     connect(ui_->MenuAbout, &QAction::triggered, this, &W::MenuAboutClick);
@@ -319,7 +323,7 @@ void TRegionalDistrictPayments::refreshCharges() {
 
 void TRegionalDistrictPayments::refreshChargeCommands() {
     const bool hasRows = !document_.charges().isEmpty();
-    for (QAction *action : {ui_->MenuChange, ui_->MenuDelete, ui_->MenuDeleteAll})
+    for (QAction *action : {ui_->MenuChange, ui_->MenuDelete, ui_->MenuDeleteAll, ui_->MenuExport})
         action->setEnabled(hasRows);
     ui_->Button_Payments_Change->setEnabled(hasRows);
     ui_->Button_Payments_Delete->setEnabled(hasRows);
@@ -556,7 +560,7 @@ void TRegionalDistrictPayments::MenuNewClick() {
     for (QAction *action :
          {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
           ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind, ui_->MenuNextProblem,
-          ui_->MenuPreviousProblem, ui_->MenuPrint, ui_->MenuExportPdf})
+          ui_->MenuPreviousProblem, ui_->MenuPrint, ui_->MenuExportPdf, ui_->MenuImport})
         action->setEnabled(false);
     ui_->Panel_Find->hide();
     for (QWidget *grid :
@@ -566,6 +570,23 @@ void TRegionalDistrictPayments::MenuNewClick() {
     ui_->GroupBox_Status->hide();
     ui_->GroupBox_Welcome->show();
     setGeometry(100, 100, 1000, 700);
+}
+
+void TRegionalDistrictPayments::MenuImportClick() {
+    opener_.openImportCharges();
+}
+
+void TRegionalDistrictPayments::MenuExportClick() {
+    FileDialogOptions options;
+    options.title = QStringLiteral("Export to Spreadsheet");
+    options.directory = QDir::currentPath();
+    options.filters = {QStringLiteral("CSV file (*.csv)")};
+    options.defaultSuffix = QStringLiteral("csv");
+    const std::optional<QString> path = services_.prompts.saveFileName(this, options);
+    if (!path)
+        return;
+    if (!saveFileAtomically(*path, exportChargesCsv(document_.charges())))
+        services_.prompts.message(this, kSpreadsheetSaveFailed);
 }
 
 void TRegionalDistrictPayments::MenuExitClick() {
@@ -624,7 +645,7 @@ void TRegionalDistrictPayments::CloseWelcomGroup() {
     for (QAction *action :
          {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
           ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind, ui_->MenuNextProblem,
-          ui_->MenuPreviousProblem, ui_->MenuPrint, ui_->MenuExportPdf})
+          ui_->MenuPreviousProblem, ui_->MenuPrint, ui_->MenuExportPdf, ui_->MenuImport})
         action->setEnabled(true);
     refreshCharges();
     Set_CodeAndName_Hints();

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void Button_Payments_DeleteClick();
     void MenuDeleteAllClick();
     void MenuNewClick();
+    void MenuImportClick();
+    void MenuExportClick();
     void MenuExitClick();
     void MenuHelpClick();
     void MenuAboutClick();

@@ -15,6 +15,8 @@ public:
     virtual void openSubmitWizard() = 0;
     virtual void openHelp() = 0;
     virtual void openAbout() = 0;
+    // Openers that never import (the tests of other windows) open nothing.
+    virtual void openImportCharges() {}
 
 protected:
     WindowOpener() = default;

@@ -19,6 +19,10 @@ public:
         QString text;
         PromptIcon icon;
     };
+    struct Information {
+        QString caption;
+        QString text;
+    };
     struct Dialog {
         bool save;
         FileDialogOptions options;
@@ -26,12 +30,16 @@ public:
 
     QList<QString> messages;
     QList<Question> questions;
+    QList<Information> informations;
     QList<Dialog> dialogs;
 
     QList<bool> answers;                       // for questions, in order
     QList<std::optional<QString>> fileChoices; // for file dialogs, in order
 
     void message(QWidget *, const QString &text) override { messages.append(text); }
+    void information(QWidget *, const QString &caption, const QString &text) override {
+        informations.append({caption, text});
+    }
     bool question(QWidget *, const QString &caption, const QString &text,
                   PromptIcon icon) override {
         questions.append({caption, text, icon});

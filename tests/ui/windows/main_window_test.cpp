@@ -50,6 +50,7 @@ public:
     void openSubmitWizard() override { record(QStringLiteral("submit")); }
     void openHelp() override { record(QStringLiteral("help")); }
     void openAbout() override { record(QStringLiteral("about")); }
+    void openImportCharges() override { record(QStringLiteral("import")); }
 
 private:
     void record(const QString &window) {
@@ -493,6 +494,7 @@ private Q_SLOTS:
         click("Button_Submit");
         trigger("MenuHelp");
         trigger("MenuAbout");
+        trigger("MenuImport");
         // Change needs a row to change.
         click("Button_Payments_Change");
         alone.document().appendCharge(charge("1.000", "1"));
@@ -500,7 +502,8 @@ private Q_SLOTS:
         QCOMPARE(opener.opened, QStringList({QStringLiteral("district"), QStringLiteral("taxYear"),
                                              QStringLiteral("add"), QStringLiteral("add"),
                                              QStringLiteral("submit"), QStringLiteral("help"),
-                                             QStringLiteral("about"), QStringLiteral("change")}));
+                                             QStringLiteral("about"), QStringLiteral("import"),
+                                             QStringLiteral("change")}));
         // What the opened window changed shows when it returns.
         opener.onOpen = [&] {
             alone.document().setDistrict(DistrictKind::Municipality, "201", "CASTLEGAR");
