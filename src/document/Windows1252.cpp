@@ -100,7 +100,12 @@ std::string fromUtf8(std::string_view utf8) {
 
 std::string toUpper(std::string_view windows1252) {
     std::string upper(windows1252);
-    for (char &c : upper) {
+    toUpperInPlace(upper);
+    return upper;
+}
+
+void toUpperInPlace(std::string &windows1252) {
+    for (char &c : windows1252) {
         const auto b = static_cast<unsigned char>(c);
         if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
             c = static_cast<char>(b - 0x20);
@@ -109,7 +114,6 @@ std::string toUpper(std::string_view windows1252) {
         else if (b == 0xFF) // y with diaeresis
             c = '\x9F';
     }
-    return upper;
 }
 
 } // namespace drovan::cp1252

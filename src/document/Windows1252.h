@@ -17,6 +17,7 @@ std::string toUtf8(std::string_view windows1252);
 // Letters in upper case, as the name and note fields show them; a letter whose capital
 // Windows-1252 cannot hold (the sharp s, the micro sign) stays as it is.
 std::string toUpper(std::string_view windows1252);
+void toUpperInPlace(std::string &windows1252);
 
 // Invalid UTF-8 sequences and characters outside Windows-1252 become '?'.
 std::string fromUtf8(std::string_view utf8);

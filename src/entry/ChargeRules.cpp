@@ -139,8 +139,13 @@ CommonVerdict checkNameAmountExplanation(const ChargeEntry &entry, bool duplicat
 } // namespace
 
 std::string CleanEntryText(std::string_view text) {
+    const std::string_view trimmed = trimView(text);
+    // Most texts hold no comma: then trimming was all there was to do.
+    if (trimmed.find(',') == std::string_view::npos)
+        return std::string(trimmed);
     std::string cleaned;
-    for (const char c : trimView(text)) {
+    cleaned.reserve(trimmed.size());
+    for (const char c : trimmed) {
         if (c != ',')
             cleaned += c;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -30,6 +31,33 @@ bool isPlainAscii(std::string_view bytes) {
             return false;
     }
     return true;
+}
+
+// Bytes of the word equal to `c` get their high bit set; the lowest set bit marks the first
+// (exactly: the borrow that can mark a later byte never reaches an earlier one).
+std::uint64_t bytesEqual(std::uint64_t word, unsigned char c) {
+    const std::uint64_t x = word ^ (0x0101010101010101ULL * c);
+    return (x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL;
+}
+
+// The first separator or line end at or after `at`, eight bytes at a time.
+std::size_t fieldEnd(std::string_view text, std::size_t at, char sep,
+                     const std::array<bool, 256> &stops) {
+    if constexpr (std::endian::native == std::endian::little) {
+        const auto s = static_cast<unsigned char>(sep);
+        while (at + 8 <= text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            const std::uint64_t found =
+                bytesEqual(word, s) | bytesEqual(word, '\n') | bytesEqual(word, '\r');
+            if (found != 0)
+                return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+            at += 8;
+        }
+    }
+    while (at < text.size() && !stops[static_cast<unsigned char>(text[at])])
+        ++at;
+    return at;
 }
 
 } // namespace
@@ -201,9 +229,7 @@ ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
                     break;
                 }
             }
-            std::size_t end = i;
-            while (end < n && !stops[static_cast<unsigned char>(text[end])])
-                ++end;
+            const std::size_t end = fieldEnd(text, i, sep, stops);
             sheet.appendToCell(text.substr(i, end - i));
             sheet.endCell();
             i = end;
@@ -220,6 +246,16 @@ ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
         sheet.endRow();
     }
     return sheet;
+}
+
+ImportSheet readDelimitedBytes(std::string_view bytes, TextEncoding encoding,
+                               FieldSeparator separator) {
+    std::string_view text = bytes;
+    if (hasUtf8ByteOrderMark(text))
+        text.remove_prefix(kByteOrderMark.size());
+    if (encoding == TextEncoding::Windows1252 || isPlainAscii(text))
+        return readDelimited(text, separator);
+    return readDelimited(decodeText(bytes, encoding), separator);
 }
 
 void appendDelimitedRow(std::string &out, const std::vector<std::string_view> &fields,

@@ -39,6 +39,11 @@ FieldSeparator detectSeparator(std::string_view text);
 // an unclosed quote runs to the end of the file.
 ImportSheet readDelimited(std::string_view text, FieldSeparator separator);
 
+// The same from a file's bytes in the given encoding. Bytes that need no conversion (Windows-1252,
+// or UTF-8 that is plain ASCII) are read where they lie, without a copy of the file.
+ImportSheet readDelimitedBytes(std::string_view bytes, TextEncoding encoding,
+                               FieldSeparator separator);
+
 // Appends one row in the same form, a field quoted only where it holds the separator, a double
 // quote or a line break, and a CR LF line end.
 void appendDelimitedRow(std::string &out, const std::vector<std::string_view> &fields,

@@ -9,55 +9,133 @@
 #include "reference/ReferenceLists.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace drovan {
 namespace {
 
-// The duplicate rule's three fields. The views point into a ChargeTable, whose texts never move.
-struct ChargeKey {
-    std::string_view jurisdiction;
-    std::string_view folio;
-    std::string_view explanation;
-    friend bool operator==(const ChargeKey &, const ChargeKey &) = default;
-};
-struct ChargeKeyHash {
-    std::size_t operator()(const ChargeKey &key) const {
-        const std::hash<std::string_view> h;
-        std::size_t seed = h(key.folio);
-        seed ^= h(key.explanation) + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2);
-        seed ^= h(key.jurisdiction) + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2);
-        return seed;
+// The rows of a table by the duplicate rule's three fields (jurisdiction, folio number,
+// explanation), found by hashing: open addressing over row numbers, sized once, so that a file of
+// a hundred thousand rows costs one allocation.
+class ChargeIndex {
+public:
+    ChargeIndex(const ChargeTable &table, std::size_t expectedRows) : table_(table) {
+        std::size_t size = 16;
+        while (size < expectedRows * 2)
+            size *= 2;
+        slots_.assign(size, Slot{kEmpty, 0});
+        mask_ = size - 1;
     }
-};
-ChargeKey keyOf(const ChargeTable &table, std::size_t row) {
-    return ChargeKey{table.jurisdiction(row), table.folioNumber(row), table.explanation(row)};
-}
 
-std::string_view withoutLeadingZeros(std::string_view digits) {
-    while (!digits.empty() && digits.front() == '0')
-        digits.remove_prefix(1);
-    return digits;
-}
+    static std::size_t hashOf(std::string_view jurisdiction, std::string_view folio,
+                              std::string_view explanation) {
+        const std::hash<std::string_view> hash;
+        std::size_t h = hash(folio);
+        h ^= hash(explanation) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+        h ^= hash(jurisdiction) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+        return h;
+    }
+
+    // The slot of a key is a jump into a table far larger than the caches: asking for it early
+    // lets the rest of a row's checks run meanwhile.
+    void prefetch(std::size_t hash) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&slots_[hash & mask_]);
+#else
+        (void)hash;
+#endif
+    }
+
+    // The indexed row with the same three fields as `row` of `keys`. With `addIfNew`, `row` (then
+    // a row of the indexed table itself) is added when there is none.
+    std::optional<std::size_t> find(const ChargeTable &keys, std::size_t row, bool addIfNew) {
+        return find(keys, row, addIfNew,
+                    hashOf(keys.jurisdiction(row), keys.folioNumber(row), keys.explanation(row)));
+    }
+    // The same with the key's hashOf known.
+    std::optional<std::size_t> find(const ChargeTable &keys, std::size_t row, bool addIfNew,
+                                    std::size_t hash) {
+        const std::string_view jurisdiction = keys.jurisdiction(row);
+        const std::string_view folio = keys.folioNumber(row);
+        const std::string_view explanation = keys.explanation(row);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            const Slot slot = slots_[at];
+            if (slot.row == kEmpty) {
+                if (addIfNew)
+                    slots_[at] = Slot{static_cast<std::uint32_t>(row), tag};
+                return std::nullopt;
+            }
+            // The hashes first: a row of the table is read only when they agree.
+            if (slot.tag == tag && table_.folioNumber(slot.row) == folio &&
+                table_.explanation(slot.row) == explanation &&
+                table_.jurisdiction(slot.row) == jurisdiction)
+                return slot.row;
+        }
+    }
+
+private:
+    // Rows are counted in 32 bits, as no file that fits in memory has four billion of them.
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFU;
+    struct Slot {
+        std::uint32_t row;
+        std::uint32_t tag; // the hash's high half
+    };
+    const ChargeTable &table_;
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+};
 
 std::size_t decimalsOf(std::string_view text) {
     const std::size_t point = text.find('.');
     return point == std::string_view::npos ? 0 : text.size() - point - 1;
 }
 
+// The digits of the text, without the zeros that lead them, compared with the start of the
+// other's: no digit of `typed` was lost.
+bool digitsStartWith(std::string_view shown, std::string_view typed) {
+    const auto next = [](std::string_view text, std::size_t &at, bool &leading) -> char {
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (!isDigit(c) || (leading && c == '0'))
+                continue;
+            leading = false;
+            ++at;
+            return c;
+        }
+        return 0;
+    };
+    std::size_t s = 0;
+    std::size_t t = 0;
+    bool shownLeading = true;
+    bool typedLeading = true;
+    for (;;) {
+        const char want = next(typed, t, typedLeading);
+        if (want == 0)
+            return true;
+        if (next(shown, s, shownLeading) != want)
+            return false;
+    }
+}
+
 // A folio fits when the Add dialog would not show it red and laying it into the pattern lost
 // none of its digits and moved none of its decimals.
 bool folioFits(std::string_view typed, std::string_view folio, std::string_view pattern) {
-    if (!FolioReadsAsFolio(folio))
-        return false;
-    if (decimalsOf(typed) > decimalsOf(pattern))
-        return false;
-    const std::string typedDigits = DigitsOnly(typed);
-    const std::string shownDigits = DigitsOnly(folio);
-    return startsWith(withoutLeadingZeros(shownDigits), withoutLeadingZeros(typedDigits));
+    return FolioReadsAsFolio(folio) && decimalsOf(typed) <= decimalsOf(pattern) &&
+           digitsStartWith(folio, typed);
+}
+
+// Cut to the field's width as the table stores it, and trimmed again where the cut left blanks.
+void cutTo(std::string &text, std::size_t width) {
+    if (text.size() <= width)
+        return;
+    text.resize(width);
+    while (!text.empty() && isTrimmed(text.back()))
+        text.pop_back();
 }
 
 char lowerAscii(char c) {
@@ -79,8 +157,8 @@ std::optional<ExplanationType> typeNamed(std::string_view text) {
 // What one row would store, and the first rule it breaks.
 class RowChecker {
 public:
-    RowChecker(const ImportSheet &sheet, const ColumnMapping &mapping)
-        : sheet_(sheet), mapping_(mapping) {}
+    RowChecker(const ImportSheet &sheet, const ColumnMapping &mapping, const ChargeIndex *index)
+        : sheet_(sheet), mapping_(mapping), index_(index) {}
 
     // Fills the values and returns the problem; empty when the row passes every rule but the
     // duplicate rule.
@@ -94,26 +172,34 @@ public:
 
         const std::string_view jurisdictionCell = trimView(cell(ImportField::Jurisdiction));
         jurisdiction_ = leftChars(jurisdictionCell, 3);
+        const Jurisdiction &known = lookUp(jurisdiction_);
         if (jurisdiction_.empty())
             refuse("no jurisdiction");
-        else if (jurisdiction_.size() != 3 ||
-                 !findByCode(ReferenceList::Jurisdiction, jurisdiction_))
+        else if (!known.inList)
             refuse("unknown jurisdiction " + std::string(jurisdiction_));
 
         const std::string_view folioCell = trimView(cell(ImportField::Folio));
         folio_ = NormaliseFolioEntry(folioCell, jurisdiction_);
         if (folio_.empty()) {
             refuse("no folio");
-        } else if (problem.empty()) {
-            std::string maskRow;
-            FolioMaskFind(jurisdiction_, maskRow);
-            const std::string_view pattern = folioPatternOfMaskRow(maskRow);
-            if (!folioFits(folioCell, folio_, pattern))
-                refuse("folio does not fit " + std::string(pattern));
+        } else if (problem.empty() && !folioFits(folioCell, folio_, known.pattern)) {
+            refuse("folio does not fit " + known.pattern);
         }
 
-        name_ = trim(leftChars(cp1252::toUpper(CleanEntryText(cell(ImportField::Name))),
-                               ChargeWidths::Name));
+        // The explanation before the name and the amount, so that the duplicate index can fetch
+        // the row's slot while they are checked; its problem still comes after theirs.
+        std::string explanationProblem;
+        explain([&explanationProblem](std::string reason) {
+            if (explanationProblem.empty())
+                explanationProblem = std::move(reason);
+        });
+        hash_ = ChargeIndex::hashOf(jurisdiction_, folio_, explanation_);
+        if (problem.empty() && explanationProblem.empty() && index_ != nullptr)
+            index_->prefetch(hash_);
+
+        name_ = CleanEntryText(cell(ImportField::Name));
+        cp1252::toUpperInPlace(name_);
+        cutTo(name_, ChargeWidths::Name);
         if (name_.empty())
             refuse("no name");
 
@@ -129,15 +215,45 @@ public:
         // Stored as the Add dialog stores a typed amount once its field is left: to the cent.
         amount_ = amount_.roundedToCents();
 
-        explain(refuse);
+        if (!explanationProblem.empty())
+            refuse(std::move(explanationProblem));
         return problem;
     }
+
+    // The duplicate index's hash of the row's jurisdiction, folio and explanation.
+    std::size_t keyHash() const { return hash_; }
 
     ChargeView view() const {
         return ChargeView{jurisdiction_, folio_, name_, amount_, explanation_, note_, button_};
     }
 
 private:
+    struct Jurisdiction {
+        bool inList = false;
+        std::string pattern; // its folio pattern; empty when it has no mask
+    };
+
+    // A file names the same few jurisdictions over and over: each is looked up once.
+    const Jurisdiction &lookUp(std::string_view code) {
+        const auto look = [code] {
+            Jurisdiction j;
+            j.inList = code.size() == 3 && findByCode(ReferenceList::Jurisdiction, code);
+            std::string maskRow;
+            if (FolioMaskFind(code, maskRow))
+                j.pattern = folioPatternOfMaskRow(maskRow);
+            return j;
+        };
+        if (code.size() == 3 && isDigit(code[0]) && isDigit(code[1]) && isDigit(code[2])) {
+            const auto index = static_cast<std::size_t>((code[0] - '0') * 100 +
+                                                        (code[1] - '0') * 10 + (code[2] - '0'));
+            if (!byCode_[index])
+                byCode_[index] = look();
+            return *byCode_[index];
+        }
+        other_ = look();
+        return other_;
+    }
+
     std::string_view cell(ImportField field) const {
         const auto column = mapping_[field];
         return column ? sheet_.cell(row_, *column) : std::string_view{};
@@ -152,8 +268,8 @@ private:
         const std::string noteCell = CleanEntryText(cell(ImportField::Note));
 
         // An explanation column is read as the charge file's fifth field is.
-        explanation_ = trim(
-            leftChars(CleanEntryText(cell(ImportField::Explanation)), ChargeWidths::Explanation));
+        explanation_ = CleanEntryText(cell(ImportField::Explanation));
+        cutTo(explanation_, ChargeWidths::Explanation);
         if (!explanation_.empty()) {
             // Type and note columns that compose this very explanation are kept as given, so a
             // charge whose note holds another type's word comes back as it went out.
@@ -166,7 +282,8 @@ private:
             return;
         }
 
-        note_ = cp1252::toUpper(noteCell);
+        note_ = noteCell;
+        cp1252::toUpperInPlace(note_);
         if (typeCell.empty()) {
             refuse(note_.empty() ? "no explanation" : "no explanation type");
             return;
@@ -186,7 +303,11 @@ private:
 
     const ImportSheet &sheet_;
     const ColumnMapping &mapping_;
+    const ChargeIndex *index_;
+    std::array<std::optional<Jurisdiction>, 1000> byCode_{};
+    Jurisdiction other_;
     std::size_t row_ = 0;
+    std::size_t hash_ = 0;
     std::string_view jurisdiction_;
     std::string folio_;
     std::string name_;
@@ -206,13 +327,13 @@ ImportCheck checkImportRows(const ImportSheet &sheet, bool firstRowHoldsNames,
     result.rows.reserve(rows);
     result.checks.reserve(rows);
 
-    std::unordered_set<ChargeKey, ChargeKeyHash> inCollection(collection.rowCount() * 2 + 1);
+    ChargeIndex inCollection(collection, collection.rowCount());
     for (std::size_t r = 0; r < collection.rowCount(); ++r)
-        inCollection.insert(keyOf(collection, r));
-    // The accepted rows so far, with their sheet rows.
-    std::unordered_map<ChargeKey, std::size_t, ChargeKeyHash> accepted(rows * 2 + 1);
+        (void)inCollection.find(collection, r, true);
+    // The rows accepted so far.
+    ChargeIndex accepted(result.rows, rows);
 
-    RowChecker checker(sheet, mapping);
+    RowChecker checker(sheet, mapping, &accepted);
     for (std::size_t s = first; s < sheet.rowCount(); ++s) {
         if (sheet.isBlankRow(s))
             continue;
@@ -223,11 +344,14 @@ ImportCheck checkImportRows(const ImportSheet &sheet, bool firstRowHoldsNames,
         result.rows.append(checker.view());
         if (check.problem.empty()) {
             // The stored (cut) texts are what the Add dialog's duplicate count compares.
-            const ChargeKey key = keyOf(result.rows, row);
-            if (inCollection.contains(key)) {
+            // The checker's values are the stored ones (none is longer than its field), so its
+            // hash is the stored row's.
+            const std::size_t hash = checker.keyHash();
+            if (!collection.isEmpty() && inCollection.find(result.rows, row, false, hash)) {
                 check.problem = "already in the collection";
-            } else if (const auto [at, inserted] = accepted.try_emplace(key, s); !inserted) {
-                check.problem = "duplicate of row " + std::to_string(fileRowNumber(at->second));
+            } else if (const auto earlier = accepted.find(result.rows, row, true, hash)) {
+                check.problem = "duplicate of row " +
+                                std::to_string(fileRowNumber(result.checks[*earlier].sheetRow));
             }
         }
         check.accepted = check.problem.empty();

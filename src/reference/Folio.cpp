@@ -11,12 +11,6 @@ constexpr std::string_view kZeroFill = "000000000000000000";
 // A jurisdiction without a mask still gets a folio, as eighteen digits without a point.
 constexpr std::string_view kDefaultPattern = "##################";
 
-std::string paddedFolio(std::string_view folioDigits) {
-    std::string padded(kZeroFill);
-    padded += trimView(folioDigits);
-    return padded.substr(padded.size() - kFolioLength);
-}
-
 } // namespace
 
 bool FolioMaskFind(std::string_view jurisdictionCode, std::string &currentMask) {
@@ -32,11 +26,20 @@ bool FolioMaskFind(std::string_view jurisdictionCode, std::string &currentMask) 
 }
 
 std::string FolioDisplay(std::string_view jurisdictionCode, std::string_view folioDigits) {
-    const std::string padded = paddedFolio(folioDigits);
-    std::string currentMask;
-    const std::string_view pattern = FolioMaskFind(jurisdictionCode, currentMask)
-                                         ? folioPatternOfMaskRow(currentMask)
-                                         : kDefaultPattern;
+    // The mask is found as FolioMaskFind finds it, without copying its row: an import lays out
+    // every folio of its file.
+    std::string_view pattern = kDefaultPattern;
+    if (const std::string_view code = trimView(jurisdictionCode); code.size() == 3) {
+        if (const auto row = findByCode(ReferenceList::FolioMask, code))
+            pattern = folioPatternOfMaskRow(trimView(*row));
+    }
+    // The padded folio is the zero fill followed by the trimmed digits, cut to its last eighteen
+    // characters: its character at `position` is read in place.
+    const std::string_view digits = trimView(folioDigits);
+    const auto padded = [&digits](std::size_t position) {
+        const std::size_t at = digits.size() + position;
+        return at < kZeroFill.size() ? '0' : digits[at - kZeroFill.size()];
+    };
 
     std::string result(pattern.size(), ' ');
     std::size_t position = kFolioLength;
@@ -44,7 +47,7 @@ std::string FolioDisplay(std::string_view jurisdictionCode, std::string_view fol
         if (pattern[i] != '#') {
             result[i] = pattern[i];
         } else if (position > 0) {
-            result[i] = padded[--position];
+            result[i] = padded(--position);
         } else {
             // No pattern has more than eighteen digit positions; a longer one would show zeros.
             result[i] = '0';

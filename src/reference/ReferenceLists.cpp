@@ -2,6 +2,8 @@
 
 #include "document/Text.h"
 
+#include <algorithm>
+
 namespace drovan {
 namespace {
 
@@ -425,11 +427,23 @@ std::string_view folioPatternOfMaskRow(std::string_view maskRow) {
 }
 
 std::optional<std::string_view> findByCode(ReferenceList list, std::string_view code) {
-    for (std::string_view row : tableOf(list)) {
-        if (codeOfRow(list, row) == code)
-            return row;
+    // Every list is in ascending order of its codes, so the first row of a code is found by
+    // halving: an import looks up two lists for each of its rows.
+    const auto table = tableOf(list);
+    const auto found = std::lower_bound(table.begin(), table.end(), code,
+                                        [list](std::string_view row, std::string_view wanted) {
+                                            return codeOfRow(list, row) < wanted;
+                                        });
+    if (found == table.end())
+        return std::nullopt;
+    const std::string_view foundCode = codeOfRow(list, *found);
+    if (foundCode.size() != code.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (foundCode[i] != code[i])
+            return std::nullopt;
     }
-    return std::nullopt;
+    return *found;
 }
 
 std::vector<std::string_view>

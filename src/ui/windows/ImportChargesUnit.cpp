@@ -216,10 +216,9 @@ bool TImportCharges::loadFile(const QString &path) {
 
 bool TImportCharges::readSheet() {
     if (kind_ == FileKind::Text) {
-        const std::string text =
-            decodeText(bytes_, encodingAt(ui_->ComboBox_Import_Encoding->currentIndex()));
         takeSheet(std::make_unique<ImportSheet>(
-            readDelimited(text, separatorAt(ui_->ComboBox_Import_Delimiter->currentIndex()))));
+            readDelimitedBytes(bytes_, encodingAt(ui_->ComboBox_Import_Encoding->currentIndex()),
+                               separatorAt(ui_->ComboBox_Import_Delimiter->currentIndex()))));
         return true;
     }
     if (kind_ == FileKind::Workbook) {

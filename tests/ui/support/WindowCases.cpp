@@ -6,6 +6,7 @@
 #include "platform/TextCodec.h"
 #include "windows/AboutUnit.h"
 #include "windows/HelpUnit.h"
+#include "windows/ImportChargesUnit.h"
 #include "windows/Payment_AddUnit.h"
 #include "windows/Payment_ChangeUnit.h"
 #include "windows/RegionalDistrictMaintenanceUnit1.h"
@@ -13,6 +14,7 @@
 #include "windows/SubmitPaymentsUnit.h"
 #include "windows/Tax_Year.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -340,6 +342,41 @@ QList<WindowCase> makeCases() {
                       return showing(window, {"Label_Folio_Number_Duplicate2"});
                   },
                   changeChain, changeBuddies, fixedFields});
+
+    // A file with good and refused rows read, so that every button is enabled.
+    cases.append(
+        {"import window, a file read",
+         [](WindowBench &bench) -> QWidget * {
+             openCollection(bench);
+             const QString path = bench.fixture.folder.filePath(QStringLiteral("import.csv"));
+             QFile file(path);
+             if (!file.open(QIODevice::WriteOnly) ||
+                 file.write("Jurisdiction,Folio,Name,Amount,Type,Note\r\n"
+                            "723,12345.678,SMITH JOHN,12.50,Garbage,BLUE BIN\r\n"
+                            "999,12345.678,SMITH JOHN,12.50,Garbage,BLUE BIN\r\n") < 0)
+                 return nullptr;
+             file.close();
+             TImportCharges &window = bench.forms().ImportCharges();
+             QWidget *opened = shown(&window);
+             return opened != nullptr && window.loadFile(path) ? opened : nullptr;
+         },
+         names({"Edit_Import_File", "Button_Import_Browse", "ComboBox_Import_Delimiter",
+                "ComboBox_Import_Encoding", "CheckBox_Import_Header",
+                "ComboBox_Import_Jurisdiction", "ComboBox_Import_Folio", "ComboBox_Import_Name",
+                "ComboBox_Import_Amount", "ComboBox_Import_Explanation", "ComboBox_Import_Type",
+                "ComboBox_Import_Note", "Grid_Import_Preview", "Button_Import_SaveRefused",
+                "Button_Import_OK", "Button_Import_Cancel"}),
+         {buddy("Label_Import_File", "Edit_Import_File"),
+          buddy("Label_Import_Delimiter", "ComboBox_Import_Delimiter"),
+          buddy("Label_Import_Encoding", "ComboBox_Import_Encoding"),
+          buddy("Label_Import_Sheet", "ComboBox_Import_Sheet"),
+          buddy("Label_Import_Jurisdiction", "ComboBox_Import_Jurisdiction"),
+          buddy("Label_Import_Folio", "ComboBox_Import_Folio"),
+          buddy("Label_Import_Name", "ComboBox_Import_Name"),
+          buddy("Label_Import_Amount", "ComboBox_Import_Amount"),
+          buddy("Label_Import_Explanation", "ComboBox_Import_Explanation"),
+          buddy("Label_Import_Type", "ComboBox_Import_Type"),
+          buddy("Label_Import_Note", "ComboBox_Import_Note")}});
 
     cases.append({"submit wizard, start",
                   [](WindowBench &bench) { return wizardAt(bench, WizardPage::Start, false); },
