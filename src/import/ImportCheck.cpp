@@ -31,18 +31,23 @@ public:
         mask_ = size - 1;
     }
 
-    static std::size_t hashOf(std::string_view jurisdiction, std::string_view folio,
-                              std::string_view explanation) {
-        const std::hash<std::string_view> hash;
-        std::size_t h = hash(folio);
-        h ^= hash(explanation) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-        h ^= hash(jurisdiction) + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-        return h;
+    // FNV-1a over the three texts, each closed by one more byte so that a character moved from
+    // one text to the next changes the hash; short texts hash faster so than through std::hash.
+    static std::uint64_t hashOf(std::string_view jurisdiction, std::string_view folio,
+                                std::string_view explanation) {
+        std::uint64_t h = 0xCBF29CE484222325ULL;
+        for (const std::string_view text : {jurisdiction, folio, explanation}) {
+            for (const char c : text)
+                h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+            h = (h ^ 0xFFU) * 0x100000001B3ULL;
+        }
+        // The low bits choose the slot: fold the well-mixed high bits into them.
+        return h ^ (h >> 29);
     }
 
     // The slot of a key is a jump into a table far larger than the caches: asking for it early
     // lets the rest of a row's checks run meanwhile.
-    void prefetch(std::size_t hash) const {
+    void prefetch(std::uint64_t hash) const {
 #if defined(__GNUC__)
         __builtin_prefetch(&slots_[hash & mask_]);
 #else
@@ -58,12 +63,12 @@ public:
     }
     // The same with the key's hashOf known.
     std::optional<std::size_t> find(const ChargeTable &keys, std::size_t row, bool addIfNew,
-                                    std::size_t hash) {
+                                    std::uint64_t hash) {
         const std::string_view jurisdiction = keys.jurisdiction(row);
         const std::string_view folio = keys.folioNumber(row);
         const std::string_view explanation = keys.explanation(row);
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+        for (auto at = static_cast<std::size_t>(hash & mask_);; at = (at + 1) & mask_) {
             const Slot slot = slots_[at];
             if (slot.row == kEmpty) {
                 if (addIfNew)
@@ -221,7 +226,7 @@ public:
     }
 
     // The duplicate index's hash of the row's jurisdiction, folio and explanation.
-    std::size_t keyHash() const { return hash_; }
+    std::uint64_t keyHash() const { return hash_; }
 
     ChargeView view() const {
         return ChargeView{jurisdiction_, folio_, name_, amount_, explanation_, note_, button_};
@@ -307,7 +312,7 @@ private:
     std::array<std::optional<Jurisdiction>, 1000> byCode_{};
     Jurisdiction other_;
     std::size_t row_ = 0;
-    std::size_t hash_ = 0;
+    std::uint64_t hash_ = 0;
     std::string_view jurisdiction_;
     std::string folio_;
     std::string name_;
@@ -346,7 +351,7 @@ ImportCheck checkImportRows(const ImportSheet &sheet, bool firstRowHoldsNames,
             // The stored (cut) texts are what the Add dialog's duplicate count compares.
             // The checker's values are the stored ones (none is longer than its field), so its
             // hash is the stored row's.
-            const std::size_t hash = checker.keyHash();
+            const std::uint64_t hash = checker.keyHash();
             if (!collection.isEmpty() && inCollection.find(result.rows, row, false, hash)) {
                 check.problem = "already in the collection";
             } else if (const auto earlier = accepted.find(result.rows, row, true, hash)) {
