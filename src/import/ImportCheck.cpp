@@ -149,7 +149,7 @@ char lowerAscii(char c) {
 
 // "Garbage", "Sewer", "Water" or "Other" in any case.
 std::optional<ExplanationType> typeNamed(std::string_view text) {
-    for (const ExplanationType type : kExplanationTypes) {
+    for (const ExplanationType type : kAllExplanationTypes) {
         const std::string_view name = storedNameOf(type);
         if (name.size() == text.size() &&
             std::equal(name.begin(), name.end(), text.begin(),
