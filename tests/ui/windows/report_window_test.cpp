@@ -68,6 +68,8 @@ class ReportWindowTest : public QObject {
         document.setTaxYear("2011");
         addCharges(document, charges);
         document.setWorkingFile(filePathOf(fx->folder.filePath(QStringLiteral("charges2011.txt"))));
+        // As after a load: nothing is unsaved.
+        document.markSaved();
         window->CloseWelcomGroup();
     }
 
