@@ -31,7 +31,7 @@ ChargeTable &ChargeTable::operator=(const ChargeTable &other) {
     clear();
     rows_.reserve(other.rowCount());
     for (std::size_t i = 0; i < other.rowCount(); ++i)
-        append(other.row(i));
+        append(other.view(i));
     current_ = other.current_;
     return *this;
 }
@@ -98,6 +98,29 @@ void ChargeTable::append(const ChargeView &charge) {
     current_ = rows_.size() - 1;
 }
 
+void ChargeTable::append(const ChargeTable &rows) {
+    const std::size_t current = current_;
+    const bool wasEmpty = rows_.empty();
+    rows_.reserve(rows_.size() + rows.rowCount());
+    for (std::size_t i = 0; i < rows.rowCount(); ++i)
+        rows_.push_back(store(rows.view(i)));
+    current_ = wasEmpty ? 0 : current;
+}
+
+void ChargeTable::insert(std::size_t index, const ChargeView &charge) {
+    index = std::min(index, rows_.size());
+    const Row row = store(charge);
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), row);
+    current_ = index;
+}
+
+ChargeView ChargeTable::view(std::size_t index) const {
+    (void)rows_.at(index);
+    return ChargeView{jurisdiction(index),     folioNumber(index), name(index),
+                      amount(index),           explanation(index), explanationNote(index),
+                      explanationButton(index)};
+}
+
 ChargeRecord ChargeTable::row(std::size_t index) const {
     (void)rows_.at(index);
     return ChargeRecord{std::string(jurisdiction(index)),
@@ -134,6 +157,17 @@ void ChargeTable::deleteCurrent() {
         current_ = rows_.size() - 1;
     if (rows_.empty())
         clear();
+}
+
+void ChargeTable::truncate(std::size_t count) {
+    if (count == 0) {
+        clear();
+        return;
+    }
+    if (count >= rows_.size())
+        return;
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(count), rows_.end());
+    current_ = std::min(current_, rows_.size() - 1);
 }
 
 void ChargeTable::clear() {

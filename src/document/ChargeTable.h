@@ -72,7 +72,12 @@ public:
     // Appends at the end; the new row becomes the current row.
     void append(const ChargeRecord &record) { append(viewOf(record)); }
     void append(const ChargeView &charge);
+    // Appends every row of `rows`; the current row stays.
+    void append(const ChargeTable &rows);
+    // Inserts before `index` (at most the row count); the new row becomes the current row.
+    void insert(std::size_t index, const ChargeView &charge);
     ChargeRecord row(std::size_t index) const;
+    ChargeView view(std::size_t index) const;
 
     std::string_view jurisdiction(std::size_t index) const { return field(index, 0); }
     std::string_view folioNumber(std::size_t index) const { return field(index, 1); }
@@ -115,6 +120,8 @@ public:
     // After a delete the row that followed becomes current, or the new last row.
     void deleteCurrent();
     void clear();
+    // Keeps the rows before `count`.
+    void truncate(std::size_t count);
     void reserve(std::size_t rows) { rows_.reserve(rows); }
 
     // Bytes held for the rows and their texts, for the memory budget of big files.

@@ -1,5 +1,7 @@
 #include "document/CollectionDocument.h"
 
+#include <algorithm>
+
 namespace drovan {
 
 std::string_view codeCaptionOf(DistrictKind kind) {
@@ -39,12 +41,22 @@ void CollectionDocument::notify(ChangeKind kind, std::size_t row) {
         listener_(DocumentChange{kind, row});
 }
 
+void CollectionDocument::changed() {
+    if (!unsaved_)
+        markUnsaved();
+}
+
 void CollectionDocument::setDistrict(DistrictKind kind, std::string code, std::string name) {
+    const bool identityChanged = header_.code != code || header_.name != name;
+    const bool kindChanged = header_.kind() != kind;
     header_.codeCaption = codeCaptionOf(kind);
     header_.nameCaption = nameCaptionOf(kind);
     header_.code = std::move(code);
     header_.name = std::move(name);
-    notify(ChangeKind::Header);
+    if (identityChanged || kindChanged)
+        notify(ChangeKind::Header);
+    if (identityChanged)
+        changed();
 }
 
 void CollectionDocument::setDistrictFromCaption(std::string codeCaption, std::string code,
@@ -57,60 +69,121 @@ void CollectionDocument::setDistrictFromCaption(std::string codeCaption, std::st
 }
 
 void CollectionDocument::setTaxYear(std::string taxYear) {
+    if (header_.taxYear == taxYear)
+        return;
     header_.taxYear = std::move(taxYear);
     notify(ChangeKind::Header);
+    changed();
 }
 
 void CollectionDocument::resetHeaderForLoading(const Date &today) {
-    header_.code = kNoDistrictCode;
-    header_.name = kNoDistrictNameLoading;
-    header_.taxYear = defaultTaxYear(today);
-    notify(ChangeKind::Header);
+    CollectionHeader header = header_;
+    header.code = kNoDistrictCode;
+    header.name = kNoDistrictNameLoading;
+    header.taxYear = defaultTaxYear(today);
+    setHeader(std::move(header));
 }
 
 void CollectionDocument::setHeader(CollectionHeader header) {
+    if (header_ == header)
+        return;
     header_ = std::move(header);
     notify(ChangeKind::Header);
+    changed();
 }
 
 void CollectionDocument::appendCharge(const ChargeRecord &record) {
-    const std::size_t row = charges_.rowCount();
+    insertCharge(charges_.rowCount(), record);
+}
+
+void CollectionDocument::appendCharges(const ChargeTable &rows) {
+    if (rows.isEmpty())
+        return;
+    const std::size_t first = charges_.rowCount();
+    // Many rows at once: one reset, not a signal per row.
+    notify(ChangeKind::ChargesAboutToReset);
+    charges_.append(rows);
+    for (std::size_t row = 0; row < rows.rowCount(); ++row)
+        total_.add(rows.amount(row));
+    charges_.setCurrentRow(first);
+    notify(ChangeKind::ChargesReset);
+    notify(ChangeKind::Total);
+    changed();
+}
+
+void CollectionDocument::insertCharge(std::size_t row, const ChargeRecord &record) {
+    row = std::min(row, charges_.rowCount());
     notify(ChangeKind::ChargeAboutToBeInserted, row);
-    charges_.append(record);
-    total_.add(record.Payment_Amount);
+    charges_.insert(row, viewOf(record));
+    total_.add(charges_.amount(row));
     notify(ChangeKind::ChargeInserted, row);
     notify(ChangeKind::Total);
+    changed();
 }
 
 void CollectionDocument::changeCurrentCharge(const ChargeRecord &record) {
-    const auto row = charges_.currentRow();
-    if (!row)
+    if (const auto row = charges_.currentRow())
+        replaceCharge(*row, record);
+}
+
+void CollectionDocument::replaceCharge(std::size_t row, const ChargeRecord &record) {
+    if (row >= charges_.rowCount())
         return;
-    total_.subtract(charges_.amount(*row));
+    charges_.setCurrentRow(row);
+    total_.subtract(charges_.amount(row));
     charges_.replaceCurrent(record);
     // The table cuts nothing from an amount, so the stored amount is the one given.
-    total_.add(charges_.amount(*row));
-    notify(ChangeKind::ChargeChanged, *row);
+    total_.add(charges_.amount(row));
+    notify(ChangeKind::ChargeChanged, row);
     notify(ChangeKind::Total);
+    changed();
 }
 
 void CollectionDocument::deleteCurrentCharge() {
-    const auto row = charges_.currentRow();
-    if (!row)
+    if (const auto row = charges_.currentRow())
+        removeCharge(*row);
+}
+
+void CollectionDocument::removeCharge(std::size_t row) {
+    if (row >= charges_.rowCount())
         return;
-    notify(ChangeKind::ChargeAboutToBeRemoved, *row);
-    total_.subtract(charges_.amount(*row));
+    charges_.setCurrentRow(row);
+    notify(ChangeKind::ChargeAboutToBeRemoved, row);
+    total_.subtract(charges_.amount(row));
     charges_.deleteCurrent();
-    notify(ChangeKind::ChargeRemoved, *row);
+    notify(ChangeKind::ChargeRemoved, row);
     notify(ChangeKind::Total);
+    changed();
+}
+
+void CollectionDocument::removeChargesFrom(std::size_t first) {
+    const std::size_t rows = charges_.rowCount();
+    if (first >= rows)
+        return;
+    notify(ChangeKind::ChargesAboutToReset);
+    for (std::size_t row = first; row < rows; ++row)
+        total_.subtract(charges_.amount(row));
+    charges_.truncate(first);
+    notify(ChangeKind::ChargesReset);
+    notify(ChangeKind::Total);
+    changed();
 }
 
 void CollectionDocument::clearCharges() {
+    (void)takeCharges();
+}
+
+ChargeTable CollectionDocument::takeCharges() {
+    const bool hadRows = !charges_.isEmpty();
     notify(ChangeKind::ChargesAboutToReset);
-    charges_.clear();
+    ChargeTable taken = std::move(charges_);
+    charges_ = ChargeTable();
     total_.reset();
     notify(ChangeKind::ChargesReset);
     notify(ChangeKind::Total);
+    if (hadRows)
+        changed();
+    return taken;
 }
 
 void CollectionDocument::setCurrentRow(std::size_t index) {
@@ -118,6 +191,7 @@ void CollectionDocument::setCurrentRow(std::size_t index) {
 }
 
 void CollectionDocument::replaceCharges(ChargeTable table) {
+    const bool anyRows = !charges_.isEmpty() || !table.isEmpty();
     notify(ChangeKind::ChargesAboutToReset);
     charges_ = std::move(table);
     total_.reset();
@@ -125,6 +199,8 @@ void CollectionDocument::replaceCharges(ChargeTable table) {
         total_.add(charges_.amount(row));
     notify(ChangeKind::ChargesReset);
     notify(ChangeKind::Total);
+    if (anyRows)
+        changed();
 }
 
 void CollectionDocument::markUnsaved() {
@@ -152,12 +228,19 @@ void CollectionDocument::setNew() {
     notify(ChangeKind::FileState);
 }
 
+void CollectionDocument::setFileState(std::string statusText, std::optional<FilePath> workingFile) {
+    statusText_ = std::move(statusText);
+    workingFile_ = std::move(workingFile);
+    notify(ChangeKind::FileState);
+}
+
 void applyLoad(CollectionDocument &document, CollectionHeader header, ChargeTable charges,
                FilePath file) {
     document.setHeader(std::move(header));
     charges.setCurrentRow(0);
     document.replaceCharges(std::move(charges));
     document.setWorkingFile(std::move(file));
+    document.markSaved();
 }
 
 } // namespace drovan

@@ -81,6 +81,10 @@ struct DocumentChange {
     friend bool operator==(const DocumentChange &, const DocumentChange &) = default;
 };
 
+// Every change of the header or the rows marks the document unsaved by itself, so that no caller
+// can forget it; a change that leaves everything as it was marks nothing. Two header changes are
+// not changes of the collection: the district remembered from the last save, read at start-up,
+// and the kind alone (the district's code and name are what identify it).
 class CollectionDocument {
 public:
     using Listener = std::function<void(const DocumentChange &)>;
@@ -89,10 +93,11 @@ public:
     const CollectionHeader &header() const { return header_; }
     void setDistrict(DistrictKind kind, std::string code, std::string name);
     // As remembered in the settings: the caption is kept as given and the name caption follows it.
+    // Not a change of the collection.
     void setDistrictFromCaption(std::string codeCaption, std::string code, std::string name);
     void setTaxYear(std::string taxYear);
     void resetHeaderForLoading(const Date &today);
-    // Replaces the whole header at once (a load that succeeded).
+    // Replaces the whole header at once (a load, a recovery, an undo).
     void setHeader(CollectionHeader header);
 
     // The charges and their total change together, so the total is always the sum of the
@@ -100,14 +105,27 @@ public:
     const ChargeTable &charges() const { return charges_; }
     // Appends at the end and adds the amount; the new row becomes the current row.
     void appendCharge(const ChargeRecord &record);
+    // Appends many rows with one notification (a reset); the first of them becomes the current
+    // row.
+    void appendCharges(const ChargeTable &rows);
+    // Inserts before `row` (at most the row count); the new row becomes the current row.
+    void insertCharge(std::size_t row, const ChargeRecord &record);
     // Replaces the current row and applies the difference of the amounts.
     void changeCurrentCharge(const ChargeRecord &record);
+    // Replaces `row`, which becomes the current row, and applies the difference.
+    void replaceCharge(std::size_t row, const ChargeRecord &record);
     // Removes the current row and subtracts its amount.
     void deleteCurrentCharge();
+    // Removes `row` and subtracts its amount; the row that followed becomes current.
+    void removeCharge(std::size_t row);
+    // Removes the rows from `first` to the end, with one notification (a reset).
+    void removeChargesFrom(std::size_t first);
     // Empties the table; the total is zero.
     void clearCharges();
+    // Empties the table and hands its rows over, current row included, without copying them.
+    ChargeTable takeCharges();
     void setCurrentRow(std::size_t index);
-    // Takes a whole table at once with the exact sum of its amounts, so that a bulk load
+    // Takes a whole table at once with the exact sum of its amounts, so that a bulk change
     // notifies once.
     void replaceCharges(ChargeTable table);
 
@@ -128,10 +146,13 @@ public:
     bool isNew() const { return statusText_ == kStatusNew; }
     void setWorkingFile(FilePath path);
     void setNew();
+    // Both file state texts at once, as a recovery copy kept them.
+    void setFileState(std::string statusText, std::optional<FilePath> workingFile);
 
 private:
     // The problems follow each change before anyone hears of it.
     void notify(ChangeKind kind, std::size_t row = 0);
+    void changed();
 
     CollectionHeader header_;
     ChargeTable charges_;
@@ -145,7 +166,7 @@ private:
 
 // A load that succeeded, applied at once: the file's header and rows replace the document's (the
 // total becomes the rows' sum), the grid opens on the file's first row, and the file becomes the
-// working file. The unsaved-changes flag is left as it is.
+// working file. The document then holds what the file holds: it counts as saved.
 void applyLoad(CollectionDocument &document, CollectionHeader header, ChargeTable charges,
                FilePath file);
 

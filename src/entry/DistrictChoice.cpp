@@ -81,8 +81,7 @@ DistrictConfirmation confirmDistrict(const CollectionHeader &header, DistrictKin
 }
 
 void apply(CollectionDocument &document, const DistrictConfirmation &confirmation) {
-    if (confirmation.marksUnsaved)
-        document.markUnsaved();
+    // The document marks a new code or name unsaved by itself.
     document.setDistrict(confirmation.kind, confirmation.code, confirmation.name);
 }
 

@@ -43,7 +43,6 @@ TaxYearConfirmation confirmTaxYear(std::string_view headerTaxYear, std::string t
 void apply(CollectionDocument &document, const TaxYearConfirmation &confirmation) {
     if (!confirmation.changed)
         return;
-    document.markUnsaved();
     document.setTaxYear(confirmation.taxYear);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace drovan;
@@ -113,8 +114,8 @@ TEST(CollectionDocumentTest, NotifiesEveryKindOfChange) {
     CollectionDocument doc;
     std::vector<DocumentChange> seen;
     doc.setListener([&](const DocumentChange &c) { seen.push_back(c); });
+    // A change of the header marks the document unsaved by itself.
     doc.setTaxYear("2011");
-    doc.markUnsaved();
     doc.setWorkingFile(FilePath::fromUtf8("/tmp/x.txt"));
     doc.clearCharges();
     using K = ChangeKind;
@@ -153,6 +154,143 @@ TEST(CollectionDocumentTest, ApplyingALoadTakesHeaderRowsTotalFirstRowAndFile) {
     EXPECT_EQ(doc.workingFile(), FilePath::fromUtf8(path));
     EXPECT_EQ(doc.statusText(), "Working on: " + path);
     EXPECT_FALSE(doc.hasUnsavedChanges());
+}
+
+TEST(CollectionDocumentTest, EveryChangeOfHeaderOrRowsMarksItUnsaved) {
+    struct Case {
+        const char *label;
+        std::function<void(CollectionDocument &)> change;
+        bool marks;
+    };
+    const std::vector<Case> cases = {
+        {"append", [](CollectionDocument &d) { d.appendCharge(charge("4.000", "1")); }, true},
+        {"insert", [](CollectionDocument &d) { d.insertCharge(0, charge("4.000", "1")); }, true},
+        {"change", [](CollectionDocument &d) { d.changeCurrentCharge(charge("4.000", "1")); },
+         true},
+        {"replace a row", [](CollectionDocument &d) { d.replaceCharge(1, charge("4.000", "1")); },
+         true},
+        {"delete", [](CollectionDocument &d) { d.deleteCurrentCharge(); }, true},
+        {"remove a row", [](CollectionDocument &d) { d.removeCharge(0); }, true},
+        {"remove the last rows", [](CollectionDocument &d) { d.removeChargesFrom(1); }, true},
+        {"clear", [](CollectionDocument &d) { d.clearCharges(); }, true},
+        {"take", [](CollectionDocument &d) { (void)d.takeCharges(); }, true},
+        {"replace the table", [](CollectionDocument &d) { d.replaceCharges(ChargeTable()); }, true},
+        {"append many",
+         [](CollectionDocument &d) {
+             ChargeTable rows;
+             rows.append(charge("5.000", "1"));
+             d.appendCharges(rows);
+         },
+         true},
+        {"tax year", [](CollectionDocument &d) { d.setTaxYear("2012"); }, true},
+        {"code",
+         [](CollectionDocument &d) { d.setDistrict(DistrictKind::RegionalDistrict, "08", "X"); },
+         true},
+        {"name",
+         [](CollectionDocument &d) {
+             d.setDistrict(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN ");
+         },
+         true},
+        {"whole header",
+         [](CollectionDocument &d) {
+             CollectionHeader h = d.header();
+             h.taxYear = "2009";
+             d.setHeader(h);
+         },
+         true},
+        // Nothing that leaves the collection as it was, and not the kind alone.
+        {"same tax year", [](CollectionDocument &d) { d.setTaxYear("2011"); }, false},
+        {"same district",
+         [](CollectionDocument &d) {
+             d.setDistrict(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN");
+         },
+         false},
+        {"kind alone",
+         [](CollectionDocument &d) {
+             d.setDistrict(DistrictKind::Municipality, "07", "CENTRAL OKANAGAN");
+         },
+         false},
+        {"same header", [](CollectionDocument &d) { d.setHeader(d.header()); }, false},
+        {"remove past the end", [](CollectionDocument &d) { d.removeChargesFrom(2); }, false},
+        {"remove a missing row", [](CollectionDocument &d) { d.removeCharge(7); }, false},
+        {"append nothing", [](CollectionDocument &d) { d.appendCharges(ChargeTable()); }, false},
+        {"current row", [](CollectionDocument &d) { d.setCurrentRow(0); }, false},
+        {"working file",
+         [](CollectionDocument &d) { d.setWorkingFile(FilePath::fromUtf8("/tmp/a.txt")); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        CollectionDocument doc;
+        doc.setDistrict(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN");
+        doc.setTaxYear("2011");
+        doc.appendCharge(charge("1.000", "1"));
+        doc.appendCharge(charge("2.000", "2"));
+        doc.markSaved();
+        c.change(doc);
+        EXPECT_EQ(doc.hasUnsavedChanges(), c.marks);
+    }
+    // Clearing an empty table changes nothing.
+    CollectionDocument empty;
+    empty.clearCharges();
+    EXPECT_FALSE(empty.hasUnsavedChanges());
+}
+
+TEST(CollectionDocumentTest, RowOperationsKeepTheTotalAndTheCurrentRow) {
+    CollectionDocument doc;
+    for (const char *folio : {"1.000", "2.000", "3.000"})
+        doc.appendCharge(charge(folio, "1.25"));
+    doc.insertCharge(1, charge("9.000", "10"));
+    EXPECT_EQ(doc.charges().folioNumber(1), "9.000");
+    EXPECT_EQ(doc.charges().currentRow(), 1u);
+    EXPECT_EQ(doc.total().toPlain(), "13.75");
+    doc.replaceCharge(3, charge("3.000", "2"));
+    EXPECT_EQ(doc.charges().currentRow(), 3u);
+    EXPECT_EQ(doc.total().toPlain(), "14.5");
+    doc.removeCharge(0);
+    EXPECT_EQ(doc.charges().folioNumber(0), "9.000");
+    EXPECT_EQ(doc.charges().currentRow(), 0u);
+    EXPECT_EQ(doc.total().toPlain(), "13.25");
+
+    ChargeTable more;
+    more.append(charge("7.000", "0.5"));
+    more.append(charge("8.000", "0.25"));
+    doc.appendCharges(more);
+    EXPECT_EQ(doc.charges().rowCount(), 5u);
+    EXPECT_EQ(doc.charges().currentRow(), 3u);
+    EXPECT_EQ(doc.charges().folioNumber(4), "8.000");
+    EXPECT_EQ(doc.total().toPlain(), "14");
+    doc.removeChargesFrom(3);
+    EXPECT_EQ(doc.charges().rowCount(), 3u);
+    EXPECT_EQ(doc.total().toPlain(), "13.25");
+
+    doc.setCurrentRow(1);
+    ChargeTable taken = doc.takeCharges();
+    EXPECT_TRUE(doc.charges().isEmpty());
+    EXPECT_TRUE(doc.total().isZero());
+    EXPECT_EQ(taken.rowCount(), 3u);
+    EXPECT_EQ(taken.currentRow(), 1u);
+    doc.replaceCharges(std::move(taken));
+    EXPECT_EQ(doc.charges().currentRow(), 1u);
+    EXPECT_EQ(doc.total().toPlain(), "13.25");
+}
+
+TEST(CollectionDocumentTest, ManyRowsComeAndGoWithOneNotification) {
+    CollectionDocument doc;
+    doc.appendCharge(charge("1.000", "1"));
+    std::vector<DocumentChange> seen;
+    doc.setListener([&](const DocumentChange &c) { seen.push_back(c); });
+    ChargeTable more;
+    for (int i = 0; i < 3; ++i)
+        more.append(charge("2.000", "1"));
+    doc.appendCharges(more);
+    doc.removeChargesFrom(2);
+    using K = ChangeKind;
+    EXPECT_EQ(seen, (std::vector<DocumentChange>{{K::ChargesAboutToReset},
+                                                 {K::ChargesReset},
+                                                 {K::Total},
+                                                 {K::ChargesAboutToReset},
+                                                 {K::ChargesReset},
+                                                 {K::Total}}));
 }
 
 TEST(CollectionDocumentTest, NotifiesRowsAroundEachRowChange) {

@@ -120,8 +120,8 @@ TEST(TaxYearChoiceTest, OkWritesAndMarksOnlyAChangedYear) {
 
         CollectionDocument document;
         document.setTaxYear(c.headerTaxYear);
-        if (c.unsavedBefore)
-            document.markUnsaved();
+        if (!c.unsavedBefore)
+            document.markSaved();
         apply(document, confirmation);
         EXPECT_EQ(document.header().taxYear, c.taxYearAfter);
         EXPECT_EQ(document.hasUnsavedChanges(), c.unsavedAfter);

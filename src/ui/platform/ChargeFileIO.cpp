@@ -1,11 +1,16 @@
 #include "platform/ChargeFileIO.h"
 
+#include "chargefile/ChargeFileReader.h"
 #include "chargefile/ChargeFileWriter.h"
 #include "document/CollectionDocument.h"
 #include "entry/DistrictMemory.h"
+#include "entry/NewCollection.h"
+#include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "platform/TextCodec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -52,6 +57,7 @@ private:
 const QString kSaveCancelled = QStringLiteral("Save CANCELLED! Work is NOT saved!");
 const QString kSaved = QStringLiteral("Charges are Saved!");
 const QString kSaveFailed = QStringLiteral("ERROR in Saving the file.");
+const QString kSettingsFailed = QStringLiteral("ERROR in Saving the settings.");
 
 // An opened charge file, which the source owns.
 class OpenedFileSource final : public ByteSource {
@@ -201,6 +207,54 @@ SaveResult saveCollection(QWidget *parent, const Services &services, CollectionD
     services.prompts.message(parent, kSaved);
     document.markSaved();
     return {SaveOutcome::Saved, *path};
+}
+
+LoadOutcome loadCollection(QWidget *parent, const Services &services, CollectionDocument &document,
+                           const LoadOptions &options) {
+    if (!startLoad(services.settings, document))
+        services.prompts.message(parent, kSettingsFailed);
+
+    std::optional<QString> path = options.path;
+    if (!path) {
+        FileDialogOptions dialog;
+        dialog.directory = QDir::currentPath();
+        dialog.filters = {QStringLiteral("Text file (*.txt)"),
+                          QStringLiteral("Comma Delimited (*.csv)")};
+        dialog.defaultSuffix = QStringLiteral("txt");
+        path = services.prompts.openFileName(parent, dialog);
+        if (!path)
+            return LoadOutcome::Cancelled;
+    }
+
+    const QString loadFailed = toQString(kLoadFailedMessage);
+    const std::unique_ptr<ByteSource> source = openChargeFile(*path);
+    if (!source) {
+        services.prompts.message(parent, loadFailed);
+        return LoadOutcome::Failed;
+    }
+    ChargeFileReadOptions read;
+    read.kind = document.header().kind();
+    read.today = services.clock.today();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const std::uint64_t size = source->sizeHint().value_or(0);
+    if (options.progress)
+        read.progress = [&](std::uint64_t bytesRead) {
+            if (elapsed.elapsed() >= options.progressDelayMs)
+                options.progress(bytesRead, size);
+        };
+    ChargeFileLoad load = readChargeFile(*source, read);
+    if (options.readingDone)
+        options.readingDone();
+    if (!load.ok) {
+        // Nothing of a half-read file reaches the document.
+        services.prompts.message(parent, loadFailed);
+        return LoadOutcome::Failed;
+    }
+    applyLoad(document, std::move(load.header), std::move(load.charges), filePathOf(*path));
+    for (const std::string &message : load.messages)
+        services.prompts.message(parent, toQString(message));
+    return LoadOutcome::Loaded;
 }
 
 FilePath filePathOf(const QString &path) {

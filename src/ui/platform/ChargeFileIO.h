@@ -78,6 +78,25 @@ struct SaveResult {
 SaveResult saveCollection(QWidget *parent, const Services &services, CollectionDocument &document,
                           const std::function<void(std::string_view)> &onLine = {});
 
+enum class LoadOutcome { Cancelled, Failed, Loaded };
+
+struct LoadOptions {
+    // A file chosen already (a recent file, the command line, a drop): no file dialog.
+    std::optional<QString> path;
+    // Shows how far a long load has come, once it has taken `progressDelayMs`.
+    std::function<void(std::uint64_t bytesRead, std::uint64_t size)> progress;
+    int progressDelayMs = 500;
+    // The reading has ended, before any message shows.
+    std::function<void()> readingDone;
+};
+
+// The program's one load of a charge file, run from the welcome state: clears the Add dialog's
+// remembered entries, asks for the file unless one is given, reads it, shows the reader's messages
+// and applies the result. A file that cannot be opened or read leaves the document as it was and
+// shows "ERROR in loading the file.".
+LoadOutcome loadCollection(QWidget *parent, const Services &services, CollectionDocument &document,
+                           const LoadOptions &options = {});
+
 // Paths between Qt and the core.
 FilePath filePathOf(const QString &path);
 QString pathText(const FilePath &path);

@@ -16,10 +16,12 @@ FormSet::FormSet(Services services, MailTransport &mail) {
     regionalDistrictPayments_ = std::make_unique<TRegionalDistrictPayments>(services, *this);
     // The main window owns the one document; the others work on it.
     CollectionDocument &document = regionalDistrictPayments_->document();
-    regionalDistrictMaintenance_ = std::make_unique<TRegionalDistrictMaintenance>(document);
-    payment_Add_ = std::make_unique<TPayment_Add>(services, document);
-    form_Tax_Year_ = std::make_unique<TForm_Tax_Year>(document, services.clock);
-    payment_Change_ = std::make_unique<TPayment_Change>(document);
+    // Their changes go through its undo stack.
+    DocumentUndo &edits = regionalDistrictPayments_->edits();
+    regionalDistrictMaintenance_ = std::make_unique<TRegionalDistrictMaintenance>(document, edits);
+    payment_Add_ = std::make_unique<TPayment_Add>(services, document, edits);
+    form_Tax_Year_ = std::make_unique<TForm_Tax_Year>(document, edits, services.clock);
+    payment_Change_ = std::make_unique<TPayment_Change>(document, edits);
     help_ = std::make_unique<THelp>();
     aboutBox_ = std::make_unique<TAboutBox>();
     submitPayments_ = std::make_unique<TSubmitPayments>(services, document, mail);

@@ -1,6 +1,7 @@
 #include "windows/Payment_AddUnit.h"
 
 #include "ui_Payment_AddUnit.h"
+#include "undo/DocumentUndo.h"
 
 #include "document/CollectionDocument.h"
 #include "document/Text.h"
@@ -34,10 +35,12 @@ std::vector<std::string> rowsOf(const QComboBox *list) {
 
 } // namespace
 
-TPayment_Add::TPayment_Add(Services services, CollectionDocument &document, QWidget *parent)
+TPayment_Add::TPayment_Add(Services services, CollectionDocument &document, DocumentUndo &edits,
+                           QWidget *parent)
     : TimedDialog(
           QStringLiteral("Timer_Payment_Add"), [this] { Timer_Payment_AddTimer(); }, parent),
-      services_(services), document_(document), ui_(std::make_unique<Ui::TPayment_Add>()) {
+      services_(services), document_(document), edits_(edits),
+      ui_(std::make_unique<Ui::TPayment_Add>()) {
     ui_->setupUi(this);
     tabStopFollowsCheck(
         {ui_->RadioButton_Jurisdiction_Filter_By_CD, ui_->RadioButton_Jurisdiction_NO_Filter});
@@ -282,8 +285,7 @@ void TPayment_Add::Button_Payment_AddClick() {
                        e.collectionDistrict, u.CheckBox_Jurisdiction_Prepopulate->isChecked(),
                        e.jurisdiction, u.CheckBox_Explanation->isChecked(), e.type, e.note});
 
-    document_.appendCharge(ChargeOfEntry(e, decimalSeparator()));
-    document_.markUnsaved();
+    edits_.addCharge(ChargeOfEntry(e, decimalSeparator()));
     accept();
 }
 

@@ -17,6 +17,8 @@ struct ChargeEntry;
 
 namespace drovan::ui {
 
+class DocumentUndo;
+
 class ChargeEntryFields;
 
 // The Add dialog: one new charge per opening. It checks the fields twice a second with the
@@ -24,7 +26,8 @@ class ChargeEntryFields;
 class TPayment_Add final : public TimedDialog {
     Q_OBJECT
 public:
-    TPayment_Add(Services services, CollectionDocument &document, QWidget *parent = nullptr);
+    TPayment_Add(Services services, CollectionDocument &document, DocumentUndo &edits,
+                 QWidget *parent = nullptr);
     ~TPayment_Add() override;
 
 protected:
@@ -54,6 +57,8 @@ private:
 
     Services services_;
     CollectionDocument &document_;
+    // The user\'s changes go through it, so that each can be undone.
+    DocumentUndo &edits_;
     std::unique_ptr<Ui::TPayment_Add> ui_;
     // The name, amount, type and note, as both charge dialogs show them; owned by the dialog.
     ChargeEntryFields *fields_ = nullptr;

@@ -1,6 +1,7 @@
 #include "windows/Payment_ChangeUnit.h"
 
 #include "ui_Payment_ChangeUnit.h"
+#include "undo/DocumentUndo.h"
 
 #include "document/CollectionDocument.h"
 #include "document/Text.h"
@@ -17,10 +18,10 @@
 
 namespace drovan::ui {
 
-TPayment_Change::TPayment_Change(CollectionDocument &document, QWidget *parent)
+TPayment_Change::TPayment_Change(CollectionDocument &document, DocumentUndo &edits, QWidget *parent)
     : TimedDialog(
           QStringLiteral("Timer_Payment_Change"), [this] { Timer_Payment_ChangeTimer(); }, parent),
-      document_(document), ui_(std::make_unique<Ui::TPayment_Change>()) {
+      document_(document), edits_(edits), ui_(std::make_unique<Ui::TPayment_Change>()) {
     ui_->setupUi(this);
     tabStopFollowsCheck({ui_->RadioButton_Garbage, ui_->RadioButton_Sewer, ui_->RadioButton_Water,
                          ui_->RadioButton_Other});
@@ -136,9 +137,8 @@ void TPayment_Change::Button_Payment_ChangeClick() {
     if (!current)
         return;
     // The document applies the difference to the total in the same step.
-    document_.changeCurrentCharge(
+    edits_.changeCurrentCharge(
         ChangedCharge(document_.charges().row(*current), entry(), decimalSeparator()));
-    document_.markUnsaved();
     u.Button_Payment_Change->setEnabled(false);
     accept();
 }

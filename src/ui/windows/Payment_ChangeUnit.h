@@ -17,6 +17,8 @@ struct ChangeOpening;
 
 namespace drovan::ui {
 
+class DocumentUndo;
+
 class ChargeEntryFields;
 
 // The Change dialog: edits the name, amount, type and note of the table's current charge. The
@@ -26,7 +28,7 @@ class TPayment_Change final : public TimedDialog {
     Q_OBJECT
 public:
     // It reads no setting: the charge itself fills it.
-    explicit TPayment_Change(CollectionDocument &document, QWidget *parent = nullptr);
+    TPayment_Change(CollectionDocument &document, DocumentUndo &edits, QWidget *parent = nullptr);
     ~TPayment_Change() override;
 
 protected:
@@ -46,6 +48,8 @@ private:
     bool runCheck();
 
     CollectionDocument &document_;
+    // The user\'s changes go through it, so that each can be undone.
+    DocumentUndo &edits_;
     std::unique_ptr<Ui::TPayment_Change> ui_;
     // The name, amount, type and note, as both charge dialogs show them; owned by the dialog.
     ChargeEntryFields *fields_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/TextCodec.h"
 #include "reference/ReferenceLists.h"
 #include "ui_RegionalDistrictMaintenanceUnit1.h"
+#include "undo/DocumentUndo.h"
 #include "widgets/Colours.h"
 #include "widgets/FocusExit.h"
 #include "widgets/TypingLimit.h"
@@ -108,10 +109,11 @@ void setUpGroup(const DistrictGroupControls &g, ReferenceList list, int codeLimi
 } // namespace
 
 TRegionalDistrictMaintenance::TRegionalDistrictMaintenance(CollectionDocument &document,
-                                                           QWidget *parent)
+                                                           DocumentUndo &edits, QWidget *parent)
     : TimedDialog(
           QStringLiteral("Timer_OK_Button"), [this] { Timer_OK_ButtonTimer(); }, parent),
-      ui_(std::make_unique<Ui::TRegionalDistrictMaintenance>()), document_(document) {
+      ui_(std::make_unique<Ui::TRegionalDistrictMaintenance>()), document_(document),
+      edits_(edits) {
     ui_->setupUi(this);
     colours::setBackground(this, colours::aqua);
     colours::setTextColour(ui_->Label_RegionalDistrictMaintenance_Info, colours::navy);
@@ -289,10 +291,9 @@ void TRegionalDistrictMaintenance::Timer_OK_ButtonTimer() {
 void TRegionalDistrictMaintenance::Button_OKClick() {
     const bool regional = regionalChecked();
     const DistrictGroupControls g = groupOf(regional);
-    apply(document_,
-          confirmDistrict(document_.header(),
-                          regional ? DistrictKind::RegionalDistrict : DistrictKind::Municipality,
-                          fromQString(g.code->text()), fromQString(g.name->text())));
+    edits_.changeDistrict(confirmDistrict(
+        document_.header(), regional ? DistrictKind::RegionalDistrict : DistrictKind::Municipality,
+        fromQString(g.code->text()), fromQString(g.name->text())));
     accept();
 }
 

@@ -22,6 +22,8 @@ class TRegionalDistrictMaintenance;
 
 namespace drovan::ui {
 
+class DocumentUndo;
+
 struct DistrictGroupControls;
 
 // The district identity dialog: a regional district or a municipality, picked from its list or
@@ -30,7 +32,8 @@ struct DistrictGroupControls;
 class TRegionalDistrictMaintenance final : public TimedDialog {
     Q_OBJECT
 public:
-    explicit TRegionalDistrictMaintenance(CollectionDocument &document, QWidget *parent = nullptr);
+    TRegionalDistrictMaintenance(CollectionDocument &document, DocumentUndo &edits,
+                                 QWidget *parent = nullptr);
     ~TRegionalDistrictMaintenance() override;
 
 protected:
@@ -67,6 +70,8 @@ private:
     // The controls, laid out in RegionalDistrictMaintenanceUnit1.ui.
     std::unique_ptr<Ui::TRegionalDistrictMaintenance> ui_;
     CollectionDocument &document_;
+    // The user's changes go through it, so that each can be undone.
+    DocumentUndo &edits_;
 };
 
 } // namespace drovan::ui

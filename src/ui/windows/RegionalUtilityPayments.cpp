@@ -17,6 +17,7 @@
 #include "reference/CodeNameCheck.h"
 #include "report/ChargeReport.h"
 #include "ui_RegionalUtilityPayments.h"
+#include "undo/DocumentUndo.h"
 #include "widgets/Colours.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/RadioTabStop.h"
@@ -43,6 +44,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QUndoStack>
 
 namespace drovan::ui {
 namespace {
@@ -68,6 +70,7 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOp
         {ui_->RadioButton_Payments, ui_->RadioButton_Button, ui_->RadioButton_Note});
     setColours();
 
+    edits_ = std::make_unique<DocumentUndo>(document_);
     model_ = new ChargeTableModel(document_, this);
     model_->setLocale(locale());
     typeSummaryModel_ = new TypeSummaryModel(this);
@@ -93,6 +96,7 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOp
     for (QWidget *hidden : hiddenAtStart)
         hidden->hide();
     connectHandlers();
+    setUpUndo();
 
     document_.setListener([this](const DocumentChange &change) { onDocumentChanged(change); });
     refreshHeader();
@@ -252,6 +256,34 @@ void TRegionalDistrictPayments::connectHandlers() {
     });
 }
 
+void TRegionalDistrictPayments::setUpUndo() {
+    QUndoStack &stack = edits_->stack();
+    const auto follow = [](QAction *action, const QString &verb, bool can, const QString &text) {
+        action->setEnabled(can);
+        action->setText(text.isEmpty() ? verb : verb + QLatin1Char(' ') + text);
+    };
+    connect(&stack, &QUndoStack::canUndoChanged, this, [this, &stack, follow](bool) {
+        follow(ui_->MenuUndo, QStringLiteral("Undo"), stack.canUndo(), stack.undoText());
+    });
+    connect(&stack, &QUndoStack::undoTextChanged, this, [this, &stack, follow](const QString &) {
+        follow(ui_->MenuUndo, QStringLiteral("Undo"), stack.canUndo(), stack.undoText());
+    });
+    connect(&stack, &QUndoStack::canRedoChanged, this, [this, &stack, follow](bool) {
+        follow(ui_->MenuRedo, QStringLiteral("Redo"), stack.canRedo(), stack.redoText());
+    });
+    connect(&stack, &QUndoStack::redoTextChanged, this, [this, &stack, follow](const QString &) {
+        follow(ui_->MenuRedo, QStringLiteral("Redo"), stack.canRedo(), stack.redoText());
+    });
+    follow(ui_->MenuUndo, QStringLiteral("Undo"), false, {});
+    follow(ui_->MenuRedo, QStringLiteral("Redo"), false, {});
+    // The same keys on every platform.
+    ui_->MenuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    ui_->MenuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(ui_->MenuUndo, &QAction::triggered, &stack, &QUndoStack::undo);
+    connect(ui_->MenuRedo, &QAction::triggered, &stack, &QUndoStack::redo);
+}
+
 // ---- Document to widgets ----
 
 void TRegionalDistrictPayments::onDocumentChanged(const DocumentChange &change) {
@@ -259,6 +291,7 @@ void TRegionalDistrictPayments::onDocumentChanged(const DocumentChange &change) 
     syncingSelection_ = true;
     model_->documentChanged(change);
     syncingSelection_ = false;
+    edits_->documentChanged(change);
     switch (change.kind) {
     case ChangeKind::Header:
         refreshHeader();
@@ -280,6 +313,8 @@ void TRegionalDistrictPayments::onDocumentChanged(const DocumentChange &change) 
         break;
     case ChangeKind::ChargeChanged:
         refreshProblems();
+        // An undone or redone change shows the row it touched.
+        selectCurrentRow();
         break;
     case ChangeKind::ChargesAboutToReset:
     case ChangeKind::ChargeAboutToBeInserted:
@@ -317,11 +352,17 @@ void TRegionalDistrictPayments::refreshUnsaved() {
 }
 
 void TRegionalDistrictPayments::refreshCharges() {
-    refreshChargeCommands();
+    refreshCommands();
     selectCurrentRow();
 }
 
-void TRegionalDistrictPayments::refreshChargeCommands() {
+void TRegionalDistrictPayments::refreshCommands() {
+    // The document state's commands; Change and Delete only while there are rows to act on.
+    for (QAction *action :
+         {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
+          ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind, ui_->MenuNextProblem,
+          ui_->MenuPreviousProblem, ui_->MenuPrint, ui_->MenuExportPdf, ui_->MenuImport})
+        action->setEnabled(documentOpen_);
     const bool hasRows = !document_.charges().isEmpty();
     for (QAction *action : {ui_->MenuChange, ui_->MenuDelete, ui_->MenuDeleteAll, ui_->MenuExport})
         action->setEnabled(hasRows);
@@ -394,11 +435,13 @@ void TRegionalDistrictPayments::FormShow() {
 }
 
 bool TRegionalDistrictPayments::FormClose() {
-    if (document_.hasUnsavedChanges() &&
-        !services_.prompts.question(this, QStringLiteral("Warning"), kCloseQuestion,
-                                    PromptIcon::Warning))
-        return false;
-    return true;
+    return mayLoseChanges();
+}
+
+bool TRegionalDistrictPayments::mayLoseChanges() {
+    return !document_.hasUnsavedChanges() ||
+           services_.prompts.question(this, QStringLiteral("Warning"), kCloseQuestion,
+                                      PromptIcon::Warning);
 }
 
 void TRegionalDistrictPayments::showEvent(QShowEvent *event) {
@@ -427,56 +470,31 @@ void TRegionalDistrictPayments::Button_Welcome_NewClick() {
     if (!startNewCollection(services_.settings, document_))
         services_.prompts.message(this, kSettingsFailed);
     opener_.openDistrictDialog();
-    if (openNewCollection(document_, services_.clock.today()))
+    const bool opens = openNewCollection(document_, services_.clock.today());
+    // The district chosen on the way is where the collection starts, not a step to undo.
+    edits_->clear();
+    if (opens)
         CloseWelcomGroup();
 }
 
 void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
-    if (!startLoad(services_.settings, document_))
-        services_.prompts.message(this, kSettingsFailed);
-
-    FileDialogOptions options;
-    options.directory = QDir::currentPath();
-    options.filters = {QStringLiteral("Text file (*.txt)"),
-                       QStringLiteral("Comma Delimited (*.csv)")};
-    options.defaultSuffix = QStringLiteral("txt");
-    const std::optional<QString> path = services_.prompts.openFileName(this, options);
-    if (!path)
-        return;
-
-    const std::unique_ptr<ByteSource> opened = openChargeFile(*path);
-    if (!opened) {
-        services_.prompts.message(this, toQString(kLoadFailedMessage));
-        return;
-    }
-    ByteSource &source = *opened;
-    ChargeFileReadOptions read;
-    read.kind = document_.header().kind();
-    read.today = services_.clock.today();
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const std::uint64_t size = source.sizeHint().value_or(0);
-    read.progress = [&](std::uint64_t bytesRead) {
-        if (elapsed.elapsed() >= loadProgressDelayMs)
-            showLoadProgress(bytesRead, size);
+    LoadOptions options;
+    options.progressDelayMs = loadProgressDelayMs;
+    options.progress = [this](std::uint64_t bytesRead, std::uint64_t size) {
+        showLoadProgress(bytesRead, size);
     };
-    ChargeFileLoad load;
+    options.readingDone = [this] {
+        ProgressBar_Load->hide();
+        statusBar()->hide();
+    };
+    LoadOutcome outcome = LoadOutcome::Cancelled;
     {
         const QScopedValueRollback<bool> loading(loading_, true);
-        load = readChargeFile(source, read);
+        outcome = loadCollection(this, services_, document_, options);
     }
-    ProgressBar_Load->hide();
-    statusBar()->hide();
-    if (!load.ok) {
-        // Nothing of a half-read file reaches the document.
-        services_.prompts.message(this, toQString(kLoadFailedMessage));
-        return;
-    }
-
-    applyLoad(document_, std::move(load.header), std::move(load.charges), filePathOf(*path));
-    for (const std::string &message : load.messages)
-        services_.prompts.message(this, toQString(message));
-    CloseWelcomGroup();
+    edits_->clear();
+    if (outcome == LoadOutcome::Loaded)
+        CloseWelcomGroup();
 }
 
 void TRegionalDistrictPayments::showLoadProgress(std::uint64_t bytesRead, std::uint64_t size) {
@@ -543,25 +561,23 @@ void TRegionalDistrictPayments::Button_Payments_DeleteClick() {
         return;
     if (!confirmDeletion(kDeleteQuestion))
         return;
-    document_.deleteCurrentCharge();
-    document_.markUnsaved();
+    edits_->deleteCurrentCharge();
 }
 
 void TRegionalDistrictPayments::MenuDeleteAllClick() {
     if (!confirmDeletion(kDeleteAllQuestion))
         return;
-    document_.clearCharges();
-    document_.markUnsaved();
+    edits_->deleteAllCharges();
 }
 
 void TRegionalDistrictPayments::MenuNewClick() {
+    // Unsaved work is not discarded without the close check's question.
+    if (!mayLoseChanges())
+        return;
     document_.clearCharges();
     document_.markSaved();
-    for (QAction *action :
-         {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
-          ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind, ui_->MenuNextProblem,
-          ui_->MenuPreviousProblem, ui_->MenuPrint, ui_->MenuExportPdf, ui_->MenuImport})
-        action->setEnabled(false);
+    edits_->clear();
+    documentOpen_ = false;
     ui_->Panel_Find->hide();
     for (QWidget *grid :
          {ui_->cxGrid_Payments, ui_->cxGrid_Summary_Button, ui_->cxGrid_Summary_Note})
@@ -569,6 +585,7 @@ void TRegionalDistrictPayments::MenuNewClick() {
     ui_->GroupBox_Payments->hide();
     ui_->GroupBox_Status->hide();
     ui_->GroupBox_Welcome->show();
+    refreshCommands();
     setGeometry(100, 100, 1000, 700);
 }
 
@@ -639,45 +656,52 @@ void TRegionalDistrictPayments::MenuExportPdfClick() {
 void TRegionalDistrictPayments::CloseWelcomGroup() {
     ui_->GroupBox_Welcome->hide();
     ui_->GroupBox_Status->show();
+    documentOpen_ = true;
     // The document always opens on the Amounts view.
-    selectViewButton(ui_->RadioButton_Payments);
-    View_Payments();
-    for (QAction *action :
-         {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
-          ui_->Menu_ViewExplanationNote, ui_->MenuSaveAs, ui_->MenuFind, ui_->MenuNextProblem,
-          ui_->MenuPreviousProblem, ui_->MenuPrint, ui_->MenuExportPdf, ui_->MenuImport})
-        action->setEnabled(true);
-    refreshCharges();
+    showGridView(GridView::Payments);
+    refreshCommands();
+    selectCurrentRow();
     Set_CodeAndName_Hints();
 }
 
 // ---- Grid views ----
 
+void TRegionalDistrictPayments::showGridView(GridView view) {
+    // A summary is a snapshot of the charges, taken each time its view is chosen.
+    if (view == GridView::ExplanationTypes) {
+        typeSummaryModel_->setLocale(locale());
+        typeSummaryModel_->setRows(typeSummary(document_.charges()));
+    } else if (view == GridView::ExplanationNotes) {
+        noteSummaryModel_->setLocale(locale());
+        noteSummaryModel_->setRows(noteSummary(document_.charges()));
+    }
+    const bool payments = view == GridView::Payments;
+    ui_->GroupBox_Payments->setVisible(payments);
+    ui_->cxGrid_Payments->setVisible(payments);
+    ui_->cxGrid_Summary_Button->setVisible(view == GridView::ExplanationTypes);
+    ui_->cxGrid_Summary_Note->setVisible(view == GridView::ExplanationNotes);
+    // Find works on the main grid's rows only.
+    if (!payments)
+        ui_->Panel_Find->hide();
+
+    QRadioButton *button = payments                             ? ui_->RadioButton_Payments
+                           : view == GridView::ExplanationTypes ? ui_->RadioButton_Button
+                                                                : ui_->RadioButton_Note;
+    // The view has switched already: checking its button must not switch it again.
+    const QSignalBlocker blocker(button);
+    button->setChecked(true);
+}
+
 void TRegionalDistrictPayments::View_Payments() {
-    ui_->cxGrid_Summary_Button->hide();
-    ui_->cxGrid_Summary_Note->hide();
-    ui_->GroupBox_Payments->show();
-    ui_->cxGrid_Payments->show();
+    showGridView(GridView::Payments);
 }
 
 void TRegionalDistrictPayments::View_Explanation_Types() {
-    typeSummaryModel_->setLocale(locale());
-    typeSummaryModel_->setRows(typeSummary(document_.charges()));
-    ui_->cxGrid_Payments->hide();
-    ui_->GroupBox_Payments->hide();
-    ui_->Panel_Find->hide();
-    ui_->cxGrid_Summary_Note->hide();
-    ui_->cxGrid_Summary_Button->show();
+    showGridView(GridView::ExplanationTypes);
 }
 
 void TRegionalDistrictPayments::View_Explanation_Notes() {
-    noteSummaryModel_->setLocale(locale());
-    noteSummaryModel_->setRows(noteSummary(document_.charges()));
-    ui_->cxGrid_Payments->hide();
-    ui_->GroupBox_Payments->hide();
-    ui_->Panel_Find->hide();
-    ui_->cxGrid_Summary_Button->hide();
-    ui_->cxGrid_Summary_Note->show();
+    showGridView(GridView::ExplanationNotes);
 }
 
 void TRegionalDistrictPayments::RadioButton_PaymentsClick() {
@@ -694,17 +718,14 @@ void TRegionalDistrictPayments::RadioButton_NoteClick() {
 
 void TRegionalDistrictPayments::Menu_ViewPaymentClick() {
     View_Payments();
-    selectViewButton(ui_->RadioButton_Payments);
 }
 
 void TRegionalDistrictPayments::Menu_ViewExplanationTypeClick() {
     View_Explanation_Types();
-    selectViewButton(ui_->RadioButton_Button);
 }
 
 void TRegionalDistrictPayments::Menu_ViewExplanationNoteClick() {
     View_Explanation_Notes();
-    selectViewButton(ui_->RadioButton_Note);
 }
 
 // ---- Find and problems ----
@@ -781,12 +802,6 @@ void TRegionalDistrictPayments::problemStep(StepDirection direction) {
     if (const auto problem =
             nextProblem(document_.problems(), model_->order(), currentViewRow(), direction))
         makeViewRowCurrent(*problem);
-}
-
-void TRegionalDistrictPayments::selectViewButton(QRadioButton *button) {
-    // The view has run already: selecting the button must not run it again.
-    const QSignalBlocker blocker(button);
-    button->setChecked(true);
 }
 
 void TRegionalDistrictPayments::Set_CodeAndName_Hints() {

@@ -25,6 +25,7 @@ class TRegionalDistrictPayments;
 namespace drovan::ui {
 
 class ChargeTableModel;
+class DocumentUndo;
 class NoteSummaryModel;
 class TypeSummaryModel;
 class WindowOpener;
@@ -40,6 +41,8 @@ public:
 
     CollectionDocument &document() { return document_; }
     const CollectionDocument &document() const { return document_; }
+    // Every change the user makes to the document goes through it.
+    DocumentUndo &edits() { return *edits_; }
     ChargeTableModel &chargeModel() { return *model_; }
     TypeSummaryModel &typeSummaryModel() { return *typeSummaryModel_; }
     NoteSummaryModel &noteSummaryModel() { return *noteSummaryModel_; }
@@ -112,6 +115,7 @@ private:
     void setColours();
     void setUpGrid();
     void connectHandlers();
+    void setUpUndo();
 
     void onDocumentChanged(const DocumentChange &change);
     void refreshHeader();
@@ -119,7 +123,6 @@ private:
     void refreshTotal();
     void refreshUnsaved();
     void refreshCharges();
-    void refreshChargeCommands();
     void refreshProblems();
     void refreshFindStatus();
     void findStep(StepDirection direction);
@@ -128,11 +131,17 @@ private:
     std::optional<std::size_t> currentViewRow() const;
     void makeViewRowCurrent(std::size_t viewRow);
     void showAmountsView();
+    // The enabling rules of both states, from the state and the row count.
+    void refreshCommands();
+    enum class GridView { Payments, ExplanationTypes, ExplanationNotes };
+    // The one place where the grid views switch; the radio buttons follow.
+    void showGridView(GridView view);
     void selectCurrentRow();
     void moveCurrentRow(int delta, bool absolute);
     void showLoadProgress(std::uint64_t bytesRead, std::uint64_t size);
     bool confirmDeletion(const QString &question);
-    void selectViewButton(QRadioButton *button);
+    // Asks before unsaved changes are lost; true when nothing is unsaved or the user says Yes.
+    bool mayLoseChanges();
 
 public:
     // A load shows its progress once it has taken this long; tests set it to zero.
@@ -144,10 +153,13 @@ private:
     Services services_;
     WindowOpener &opener_;
     CollectionDocument document_;
+    std::unique_ptr<DocumentUndo> edits_;
     ChargeTableModel *model_ = nullptr;
     TypeSummaryModel *typeSummaryModel_ = nullptr;
     NoteSummaryModel *noteSummaryModel_ = nullptr;
     bool shownOnce_ = false;
+    // The document state: the status and charges panels are open.
+    bool documentOpen_ = false;
     // True while a file loads; close requests are ignored meanwhile.
     bool loading_ = false;
     bool syncingSelection_ = false;

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/TextCodec.h"
 #include "ui_Tax_Year.h"
+#include "undo/DocumentUndo.h"
 #include "widgets/Colours.h"
 #include "widgets/FocusExit.h"
 #include "widgets/TypingLimit.h"
@@ -28,10 +29,12 @@ std::vector<std::string> rowsOf(const QComboBox *list) {
 
 } // namespace
 
-TForm_Tax_Year::TForm_Tax_Year(CollectionDocument &document, Clock &clock, QWidget *parent)
+TForm_Tax_Year::TForm_Tax_Year(CollectionDocument &document, DocumentUndo &edits, Clock &clock,
+                               QWidget *parent)
     : TimedDialog(
           QStringLiteral("Timer_Tax_Year"), [this] { Timer_Tax_YearTimer(); }, parent),
-      ui_(std::make_unique<Ui::TForm_Tax_Year>()), document_(document), clock_(clock) {
+      ui_(std::make_unique<Ui::TForm_Tax_Year>()), document_(document), edits_(edits),
+      clock_(clock) {
     ui_->setupUi(this);
     colours::setBackground(this, colours::moneyGreen);
     colours::setBackground(ui_->GroupBox_Tax_Year, colours::skyBlue);
@@ -83,8 +86,8 @@ void TForm_Tax_Year::ComboBox_Tax_YearExit() {
 }
 
 void TForm_Tax_Year::Button_Tax_Year_OKClick() {
-    apply(document_, confirmTaxYear(document_.header().taxYear,
-                                    fromQString(ui_->ComboBox_Tax_Year->currentText())));
+    edits_.changeTaxYear(confirmTaxYear(document_.header().taxYear,
+                                        fromQString(ui_->ComboBox_Tax_Year->currentText())));
     accept();
 }
 

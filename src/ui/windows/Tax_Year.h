@@ -14,6 +14,8 @@ class TForm_Tax_Year;
 
 namespace drovan::ui {
 
+class DocumentUndo;
+
 class Clock;
 
 // The tax year dialog: offers last year, this year and next year by today's date, and on OK
@@ -21,7 +23,8 @@ class Clock;
 class TForm_Tax_Year final : public TimedDialog {
     Q_OBJECT
 public:
-    TForm_Tax_Year(CollectionDocument &document, Clock &clock, QWidget *parent = nullptr);
+    TForm_Tax_Year(CollectionDocument &document, DocumentUndo &edits, Clock &clock,
+                   QWidget *parent = nullptr);
     ~TForm_Tax_Year() override;
 
 protected:
@@ -42,6 +45,8 @@ private:
     // The controls, laid out in Tax_Year.ui.
     std::unique_ptr<Ui::TForm_Tax_Year> ui_;
     CollectionDocument &document_;
+    // The user\'s changes go through it, so that each can be undone.
+    DocumentUndo &edits_;
     Clock &clock_;
 };
 

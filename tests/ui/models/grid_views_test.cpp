@@ -258,6 +258,7 @@ private Q_SLOTS:
         addCharges();
         find<QAction>("Menu_ViewExplanationNote")->trigger();
         QCOMPARE(visibleView(), noteView);
+        fx->prompts.answers = {true};
         find<QAction>("MenuNew")->trigger();
         QCOMPARE(visibleView(), QString());
         QVERIFY(shown("GroupBox_Welcome"));

@@ -82,9 +82,13 @@ class DistrictDialogTest : public QObject {
     QTimer *timer() { return find<QTimer>("Timer_OK_Button"); }
     QString windowLabel(const char *name) { return child<QLabel>(window, name)->text(); }
 
+    // The header as the collection holds it already: setting it up changes no flag.
     void open(bool muni, const QString &code, const QString &name) {
+        const bool unsaved = doc().hasUnsavedChanges();
         doc().setDistrict(muni ? DistrictKind::Municipality : DistrictKind::RegionalDistrict,
                           fromQString(code), fromQString(name));
+        if (!unsaved)
+            doc().markSaved();
         reopen();
     }
     // As the main window opens it, but without waiting for it to close; an open dialog is
@@ -583,6 +587,7 @@ private Q_SLOTS:
         QFETCH(QString, how);
         QFETCH(bool, changes);
         doc().setDistrict(DistrictKind::RegionalDistrict, "03", "CAPITAL");
+        doc().markSaved();
         dialog->show();
         QCOMPARE(timer()->isActive(), true);
         find<QRadioButton>("RadioButton_Muni")->click();
@@ -769,6 +774,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         doc().setDistrict(DistrictKind::RegionalDistrict, "03", "CAPITAL");
         doc().setNew();
+        doc().markSaved();
         window->CloseWelcomGroup();
         whenModalOpens([&](QWidget *modal) {
             RejectLeftOpen closer{qobject_cast<QDialog *>(modal)};

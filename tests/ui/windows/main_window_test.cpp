@@ -261,13 +261,29 @@ private Q_SLOTS:
         QVERIFY(!enabled("MenuDeleteAll"));
     }
 
-    void fileNewReturnsToWelcomeWithoutAsking() {
+    void fileNewAsksFirstWithUnsavedChanges() {
         window->show();
         openDocument();
         addCharge(window->document(), "1.000", "3");
-        window->document().markUnsaved();
+        // No keeps everything.
+        fx->prompts.answers = {false};
         triggerOn(window, "MenuNew");
-        QVERIFY(fx->prompts.questions.isEmpty());
+        QCOMPARE(fx->prompts.questions.size(), 1);
+        QCOMPARE(fx->prompts.questions[0].caption, QStringLiteral("Warning"));
+        QCOMPARE(fx->prompts.questions[0].text,
+                 QStringLiteral(
+                     "You have unsaved changes that will be lost\n\nDo you wish to continue?"));
+        QCOMPARE(fx->prompts.questions[0].icon, PromptIcon::Warning);
+        QCOMPARE(window->document().charges().rowCount(), 1u);
+        QVERIFY(!find<QLabel>("Label_Unsaved_Changes")->isHidden());
+        QVERIFY(find<QGroupBox>("GroupBox_Welcome")->isHidden());
+        QVERIFY(enabled("MenuAdd"));
+        QCOMPARE(text("Label_TotalPaymentAmount"), QStringLiteral("3.00"));
+
+        // Yes goes on as before; without unsaved changes nothing is asked.
+        fx->prompts.answers = {true};
+        triggerOn(window, "MenuNew");
+        QCOMPARE(fx->prompts.questions.size(), 2);
         QVERIFY(window->document().charges().isEmpty());
         QVERIFY(!window->document().hasUnsavedChanges());
         QVERIFY(find<QLabel>("Label_Unsaved_Changes")->isHidden());

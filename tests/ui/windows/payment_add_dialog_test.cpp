@@ -106,6 +106,7 @@ private Q_SLOTS:
         dialog = &fx->forms->Payment_Add();
         doc().setDistrict(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN");
         doc().setNew();
+        doc().markSaved();
         window->CloseWelcomGroup();
     }
     void cleanup() {

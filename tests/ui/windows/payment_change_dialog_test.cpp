@@ -278,6 +278,7 @@ private Q_SLOTS:
 
     void withoutACurrentChargeNothingCanBeChanged() {
         doc().clearCharges();
+        doc().markSaved();
         open();
         QCOMPARE(field("Edit_Jurisdiction")->text(), QString());
         QVERIFY(!changeButton()->isEnabled());

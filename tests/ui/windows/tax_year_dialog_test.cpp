@@ -264,6 +264,8 @@ private Q_SLOTS:
         doc().setTaxYear(fromQString(headerYear));
         if (unsavedBefore)
             doc().markUnsaved();
+        else
+            doc().markSaved();
         dialog->show();
         QCOMPARE(timer()->isActive(), true);
         QCOMPARE(years()->currentText(), headerYear);
