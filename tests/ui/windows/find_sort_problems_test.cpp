@@ -394,6 +394,8 @@ private Q_SLOTS:
         openSixCharges();
         clickHeader(ChargeColumn::Name);
         QCOMPARE(grid()->horizontalHeader()->sortIndicatorSection(), 2);
+        // File > New asks before the unsaved charges go.
+        fx->prompts.answers = {true};
         triggerOn(window, "MenuNew");
         QCOMPARE(grid()->horizontalHeader()->sortIndicatorSection(), -1);
 
