@@ -125,6 +125,8 @@ private Q_SLOTS:
                  QStringLiteral("Import Charges..."));
         QCOMPARE(control<QAction>(window, "MenuExport")->text(),
                  QStringLiteral("Export to Spreadsheet..."));
+        // File > New asks before the unsaved charge goes.
+        fx->prompts.answers = {true};
         triggerOn(window, "MenuNew");
         QVERIFY(!control<QAction>(window, "MenuImport")->isEnabled());
         QVERIFY(!control<QAction>(window, "MenuExport")->isEnabled());
@@ -439,6 +441,7 @@ private Q_SLOTS:
             "BLUE BIN\r\n"));
         QVERIFY(fx->prompts.messages.isEmpty());
 
+        fx->prompts.answers = {true};
         triggerOn(window, "MenuNew");
         openDocument(false);
         inImportWindow([&](QDialog *dialog) {
