@@ -96,7 +96,11 @@ TImportCharges::TImportCharges(Services services, CollectionDocument &document, 
     connectHandlers();
 }
 
-TImportCharges::~TImportCharges() = default;
+// A dialog still shown is hidden by QDialog's destructor, and hiding asks the grid's header for
+// its sizes; by then the checked rows the model reads are gone, so the grid lets go of it first.
+TImportCharges::~TImportCharges() {
+    ui_->Grid_Import_Preview->setModel(nullptr);
+}
 
 std::array<QComboBox *, 7> TImportCharges::columnLists() const {
     return {ui_->ComboBox_Import_Jurisdiction, ui_->ComboBox_Import_Folio,
