@@ -471,6 +471,14 @@ private Q_SLOTS:
         clickOn(window, "Button_Payments_Delete");
         QCOMPARE(text("Label_Problems"), QStringLiteral("No problems"));
         QVERIFY(!find<QLabel>("Label_Problems")->font().bold());
+
+        // Undo brings each step's problems back; redo takes them away again.
+        triggerOn(window, "MenuUndo");
+        QCOMPARE(text("Label_Problems"), QStringLiteral("1 charges need attention"));
+        triggerOn(window, "MenuUndo");
+        QCOMPARE(text("Label_Problems"), QStringLiteral("3 charges need attention"));
+        triggerOn(window, "MenuRedo");
+        QCOMPARE(text("Label_Problems"), QStringLiteral("1 charges need attention"));
     }
 
     void nextProblemWalksTheProblemsInViewOrderWrapping() {
