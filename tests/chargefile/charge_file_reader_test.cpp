@@ -440,18 +440,38 @@ TEST(ChargeFileReaderTest, KeepsOddBytesAndHugeLinesWithinTheRules) {
 // splitting gives. A blank after a line sends it the full way (trimming takes the blank off
 // again), so every file is read twice: as it is, and with a tab after each data line.
 TEST(ChargeFileReaderTest, PlainLinesReadAsTheFullWayReadsThem) {
-    const std::vector<std::string> pieces = {
-        "701", "723", "12345.678", "12345", "SMITH JOHN", "SMITH  JOHN", "120.00", "7", "1,234.50",
-        "-5.25", "0.005", " 9.99 ", "99999999999.99", "BLUE BIN GARBAGE", "GARBAGE BIN",
-        "RAINWATER TANK", "OTHER", "\"Q\"", "\"A, B\"", "", " ", "\t", "\x80\xE9", ",", "\""};
+    const std::vector<std::string> pieces = {"701",
+                                             "723",
+                                             "12345.678",
+                                             "12345",
+                                             "SMITH JOHN",
+                                             "SMITH  JOHN",
+                                             "120.00",
+                                             "7",
+                                             "1,234.50",
+                                             "-5.25",
+                                             "0.005",
+                                             " 9.99 ",
+                                             "99999999999.99",
+                                             "BLUE BIN GARBAGE",
+                                             "GARBAGE BIN",
+                                             "RAINWATER TANK",
+                                             "OTHER",
+                                             "\"Q\"",
+                                             "\"A, B\"",
+                                             "",
+                                             " ",
+                                             "\t",
+                                             "\x80\xE9",
+                                             ",",
+                                             "\""};
     const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
     std::mt19937 random(22);
     for (int file = 0; file < 300; ++file) {
-        std::vector<std::string> lines = {"\"-------------------------------------------------",
-                                          "\" Regional District Utility Charges",
-                                          "\" Regional District Code = 07",
-                                          "\" Regional District Name = X",
-                                          "\" Charge Tax Year        = 2011"};
+        std::vector<std::string> lines = {
+            "\"-------------------------------------------------",
+            "\" Regional District Utility Charges", "\" Regional District Code = 07",
+            "\" Regional District Name = X", "\" Charge Tax Year        = 2011"};
         const int count = 1 + static_cast<int>(random() % 40);
         for (int i = 0; i < count; ++i) {
             std::string line;

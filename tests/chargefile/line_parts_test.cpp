@@ -74,10 +74,28 @@ TEST(LinePartsTest, SplitDataLineCleansAndSplitsAsTheRuleSays) {
 }
 
 TEST(LinePartsTest, AnAmountReadsAsParseReadsIt) {
-    const char *fields[] = {"120.00", "0.75", "7", "7.5", "7.505", "99999999999.99",
-                            "12345678901234.99", "123456789012345.99", "1234567890123456.99",
-                            "-5.25", "+5.25", " 5.25", "5.25 ", "5..25", ".25", "5.2a", "a5.25",
-                            "1,234.50", "", "ABC", "00000000000001.10", "9223372036854775807"};
+    const char *fields[] = {"120.00",
+                            "0.75",
+                            "7",
+                            "7.5",
+                            "7.505",
+                            "99999999999.99",
+                            "12345678901234.99",
+                            "123456789012345.99",
+                            "1234567890123456.99",
+                            "-5.25",
+                            "+5.25",
+                            " 5.25",
+                            "5.25 ",
+                            "5..25",
+                            ".25",
+                            "5.2a",
+                            "a5.25",
+                            "1,234.50",
+                            "",
+                            "ABC",
+                            "00000000000001.10",
+                            "9223372036854775807"};
     for (const char *field : fields) {
         SCOPED_TRACE(field);
         EXPECT_EQ(dataLineAmount(field), Currency::parse(field, ".").value_or(Currency{}));

@@ -131,9 +131,8 @@ private Q_SLOTS:
     }
 
     void aTallFirstRowOnASmallPageLeavesTheTitleAlone() {
-        const std::vector<ReportPage> pages =
-            layOutReport(2, [](std::size_t row) { return row == 0 ? 5 : 1; }, {3},
-                         ReportMetrics{14, 8, 2});
+        const std::vector<ReportPage> pages = layOutReport(
+            2, [](std::size_t row) { return row == 0 ? 5 : 1; }, {3}, ReportMetrics{14, 8, 2});
         // 8 + 2 + 5 would overrun 14 lines; on the next page 2 + 5 + 1 + 1 + 3 fit.
         QCOMPARE(describe(pages), describe({page(true, 0, 0, 0, 0), page(false, 0, 2, 0, 1)}));
     }
