@@ -3,6 +3,7 @@
 #include "platform/Prompts.h"
 #include "platform/QtSettingsStore.h"
 #include "windows/FormSet.h"
+#include "windows/RecoveryStart.h"
 #include "windows/RegionalUtilityPayments.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ int main(int argc, char *argv[]) {
     const auto mail = drovan::ui::makeSystemMailTransport();
     drovan::ui::FormSet forms({settings, prompts, clock}, *mail);
 
+    // Unsaved charges of a run that crashed are offered before the window can be used.
+    drovan::ui::startRecovery(forms.RegionalDistrictPayments(), prompts);
     forms.RegionalDistrictPayments().show();
     return QApplication::exec();
 }

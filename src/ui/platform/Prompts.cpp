@@ -18,10 +18,10 @@ void QtPrompts::information(QWidget *parent, const QString &caption, const QStri
 }
 
 bool QtPrompts::question(QWidget *parent, const QString &caption, const QString &text,
-                         PromptIcon icon) {
+                         PromptIcon icon, PromptDefault byDefault) {
     QMessageBox box(icon == PromptIcon::Warning ? QMessageBox::Warning : QMessageBox::Question,
                     caption, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(byDefault == PromptDefault::Yes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

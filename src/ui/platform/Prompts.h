@@ -10,6 +10,8 @@ class QWidget;
 namespace drovan::ui {
 
 enum class PromptIcon { Warning, Question };
+// The answer that Enter gives; Escape always answers No.
+enum class PromptDefault { No, Yes };
 
 struct FileDialogOptions {
     QString title;
@@ -31,9 +33,9 @@ public:
         (void)caption;
         message(parent, text);
     }
-    // Yes and No, No the default. True for Yes.
+    // Yes and No, No the default unless `byDefault` says Yes. True for Yes.
     virtual bool question(QWidget *parent, const QString &caption, const QString &text,
-                          PromptIcon icon) = 0;
+                          PromptIcon icon, PromptDefault byDefault = PromptDefault::No) = 0;
     // The chosen path, or nothing when cancelled. Saving never asks before replacing a file.
     virtual std::optional<QString> saveFileName(QWidget *parent,
                                                 const FileDialogOptions &options) = 0;
@@ -45,8 +47,8 @@ class QtPrompts final : public Prompts {
 public:
     void message(QWidget *parent, const QString &text) override;
     void information(QWidget *parent, const QString &caption, const QString &text) override;
-    bool question(QWidget *parent, const QString &caption, const QString &text,
-                  PromptIcon icon) override;
+    bool question(QWidget *parent, const QString &caption, const QString &text, PromptIcon icon,
+                  PromptDefault byDefault = PromptDefault::No) override;
     std::optional<QString> saveFileName(QWidget *parent, const FileDialogOptions &options) override;
     std::optional<QString> openFileName(QWidget *parent, const FileDialogOptions &options) override;
 };

@@ -164,6 +164,11 @@ void DocumentUndo::clear() {
     stack_->clear();
 }
 
+void DocumentUndo::clearUnsaved() {
+    stack_->clear();
+    stack_->resetClean();
+}
+
 void DocumentUndo::documentChanged(const DocumentChange &change) {
     // Saved by a save, a load or a new start: that state is where undo returns to the note hidden.
     if (change.kind == ChangeKind::Unsaved && !document_.hasUnsavedChanges() && !stack_->isClean())

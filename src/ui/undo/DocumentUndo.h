@@ -46,6 +46,9 @@ public:
 
     // Start New, Load and File > New: nothing is left to undo or redo.
     void clear();
+    // A recovered collection: nothing to undo or redo, and no step leads back to a saved state,
+    // since none of its states is on disk.
+    void clearUnsaved();
 
     // The main window passes on every change of the document.
     void documentChanged(const DocumentChange &change);

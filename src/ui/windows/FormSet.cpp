@@ -10,6 +10,10 @@
 #include "windows/SubmitPaymentsUnit.h"
 #include "windows/Tax_Year.h"
 
+#include "platform/RecoveryKeeper.h"
+
+#include <QCoreApplication>
+
 namespace drovan::ui {
 
 FormSet::FormSet(Services services, MailTransport &mail) {
@@ -24,7 +28,11 @@ FormSet::FormSet(Services services, MailTransport &mail) {
     payment_Change_ = std::make_unique<TPayment_Change>(document, edits);
     help_ = std::make_unique<THelp>();
     aboutBox_ = std::make_unique<TAboutBox>();
-    submitPayments_ = std::make_unique<TSubmitPayments>(services, document, mail);
+    // "Exit Program (Done)" ends the program at once; nothing is left for a recovery copy.
+    submitPayments_ = std::make_unique<TSubmitPayments>(services, document, mail, [this] {
+        regionalDistrictPayments_->recovery().discard();
+        QCoreApplication::exit(0);
+    });
     importCharges_ = std::make_unique<TImportCharges>(services, document);
 }
 

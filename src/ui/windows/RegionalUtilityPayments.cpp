@@ -12,6 +12,7 @@
 #include "platform/ChargeFileIO.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
+#include "platform/RecoveryKeeper.h"
 #include "platform/SpreadsheetFiles.h"
 #include "platform/TextCodec.h"
 #include "reference/CodeNameCheck.h"
@@ -71,6 +72,7 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOp
     setColours();
 
     edits_ = std::make_unique<DocumentUndo>(document_);
+    recovery_ = std::make_unique<RecoveryKeeper>(document_);
     model_ = new ChargeTableModel(document_, this);
     model_->setLocale(locale());
     typeSummaryModel_ = new TypeSummaryModel(this);
@@ -292,6 +294,7 @@ void TRegionalDistrictPayments::onDocumentChanged(const DocumentChange &change) 
     model_->documentChanged(change);
     syncingSelection_ = false;
     edits_->documentChanged(change);
+    recovery_->documentChanged(change);
     switch (change.kind) {
     case ChangeKind::Header:
         refreshHeader();
@@ -460,10 +463,13 @@ void TRegionalDistrictPayments::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    if (FormClose())
+    if (FormClose()) {
+        // The program ends with nothing the user wants kept: no copy is left to offer.
+        recovery_->discard();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void TRegionalDistrictPayments::Button_Welcome_NewClick() {

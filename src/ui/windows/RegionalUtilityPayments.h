@@ -27,6 +27,7 @@ namespace drovan::ui {
 class ChargeTableModel;
 class DocumentUndo;
 class NoteSummaryModel;
+class RecoveryKeeper;
 class TypeSummaryModel;
 class WindowOpener;
 
@@ -43,6 +44,8 @@ public:
     const CollectionDocument &document() const { return document_; }
     // Every change the user makes to the document goes through it.
     DocumentUndo &edits() { return *edits_; }
+    // The recovery copy of unsaved changes; idle until started at start-up.
+    RecoveryKeeper &recovery() { return *recovery_; }
     ChargeTableModel &chargeModel() { return *model_; }
     TypeSummaryModel &typeSummaryModel() { return *typeSummaryModel_; }
     NoteSummaryModel &noteSummaryModel() { return *noteSummaryModel_; }
@@ -154,6 +157,7 @@ private:
     WindowOpener &opener_;
     CollectionDocument document_;
     std::unique_ptr<DocumentUndo> edits_;
+    std::unique_ptr<RecoveryKeeper> recovery_;
     ChargeTableModel *model_ = nullptr;
     TypeSummaryModel *typeSummaryModel_ = nullptr;
     NoteSummaryModel *noteSummaryModel_ = nullptr;

@@ -18,6 +18,7 @@ public:
         QString caption;
         QString text;
         PromptIcon icon;
+        PromptDefault byDefault = PromptDefault::No;
     };
     struct Information {
         QString caption;
@@ -40,9 +41,9 @@ public:
     void information(QWidget *, const QString &caption, const QString &text) override {
         informations.append({caption, text});
     }
-    bool question(QWidget *, const QString &caption, const QString &text,
-                  PromptIcon icon) override {
-        questions.append({caption, text, icon});
+    bool question(QWidget *, const QString &caption, const QString &text, PromptIcon icon,
+                  PromptDefault byDefault = PromptDefault::No) override {
+        questions.append({caption, text, icon, byDefault});
         return answers.isEmpty() ? false : answers.takeFirst();
     }
     std::optional<QString> saveFileName(QWidget *, const FileDialogOptions &options) override {

@@ -3,6 +3,7 @@
 #include "chargefile/ChargeFileWriter.h"
 #include "drovan/BuildConfig.h"
 #include "entry/SettingsStore.h"
+#include "platform/RecoveryKeeper.h"
 #include "platform/TextCodec.h"
 #include "submission/SubmissionMessage.h"
 #include "windows/RegionalUtilityPayments.h"
@@ -489,9 +490,13 @@ private Q_SLOTS:
     // Runs the real main loop, so it comes last.
     void exitProgramEndsAtOnceWithoutTheUnsavedQuestion() {
         collection(2);
+        const QTemporaryDir data;
+        RecoveryKeeper &recovery = window->recovery();
+        recovery.start(data.filePath(QStringLiteral("recovery")));
         window->show();
         doc().markUnsaved();
         bool walked = false;
+        bool copyKept = false;
         QTimer::singleShot(0, this, [&] {
             whenModalOpens([&](QWidget *modal) {
                 if (modal != wizard)
@@ -500,6 +505,8 @@ private Q_SLOTS:
                 saveTo(path("done.txt"));
                 // Unsaved again, as if the user had changed something: the question would come.
                 doc().markUnsaved();
+                recovery.flush();
+                copyKept = QFile::exists(recovery.copyPath());
                 button("Button_Save_Next")->click();
                 button("Button2")->click();
                 walked = true;
@@ -512,6 +519,9 @@ private Q_SLOTS:
         const int code = QCoreApplication::exec();
         QVERIFY(walked);
         QCOMPARE(code, 0);
+        // The unsaved changes had their recovery copy; the program ends without one.
+        QVERIFY(copyKept);
+        QVERIFY(!QFile::exists(recovery.copyPath()));
         QVERIFY(fx->prompts.questions.isEmpty());
         QVERIFY(window->isVisible());
         QVERIFY(doc().hasUnsavedChanges());
