@@ -287,7 +287,8 @@ public:
         : path_(std::move(path)), savePath_(std::move(savePath)) {}
     QStringList messages;
     void message(QWidget *, const QString &text) override { messages.append(text); }
-    bool question(QWidget *, const QString &, const QString &, ui::PromptIcon) override {
+    bool question(QWidget *, const QString &, const QString &, ui::PromptIcon,
+                  ui::PromptDefault) override {
         return false;
     }
     std::optional<QString> saveFileName(QWidget *, const ui::FileDialogOptions &) override {
@@ -565,6 +566,9 @@ BENCHMARK(BM_WindowSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WizardSave)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_WizardNextToManual)->Unit(benchmark::kMillisecond)->Iterations(4);
 
+// The recovery copy's lines (recovery_bench.cpp).
+void printRecoveryTargets();
+
 int main(int argc, char **argv) {
     // The window runs without a screen unless the caller chose a platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -576,6 +580,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks();
     theLoadedWindow.reset();
     printTargets();
+    printRecoveryTargets();
     benchmark::Shutdown();
     return 0;
 }
