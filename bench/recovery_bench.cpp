@@ -119,6 +119,34 @@ void BM_RecoveryWrite(benchmark::State &state) {
     state.counters["window_thread_ms"] = bestOnWindowThread * 1e3;
 }
 
+// The worker's share without the file: the bytes made and summed, then dropped.
+void BM_RecoveryBytes(benchmark::State &state) {
+    const auto rows = static_cast<std::size_t>(state.range(0));
+    RecoveryCopy copy;
+    copy.header = unsavedDocument(rows).header();
+    copy.charges = unsavedDocument(rows).charges();
+    struct Discard final : ByteSink {
+        std::size_t bytes = 0;
+        bool write(std::string_view piece) override {
+            bytes += piece.size();
+            return true;
+        }
+    };
+    double best = std::numeric_limits<double>::max();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        Discard sink;
+        if (!writeRecoveryCopy(sink, copy))
+            state.SkipWithError("the copy was not made");
+        bytes = sink.bytes;
+        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+    }
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["bytes_per_charge"] = static_cast<double>(bytes) / static_cast<double>(rows);
+}
+
 } // namespace
 
 // Each ratio beside its target, after the other benchmarks' table.
@@ -154,6 +182,7 @@ void printRecoveryTargets() {
 }
 
 BENCHMARK(BM_PlainSave)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_RecoveryBytes)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_RecoveryWrite)
     ->Arg(100'000)
     ->Arg(1'000'000)

@@ -1,8 +1,10 @@
 #include "chargefile/RecoveryCopy.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace drovan {
@@ -20,47 +22,125 @@ constexpr std::uint64_t kNoCurrentRow = std::numeric_limits<std::uint64_t>::max(
 constexpr std::size_t kRowFixedBytes = 8 + 6;
 
 // Fast enough to cost little next to writing the bytes, and any cut or flipped byte changes it.
-std::uint64_t checksum(std::string_view bytes) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-    std::uint64_t hash = 0x2545F4914F6CDD1DULL ^ bytes.size();
-    std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, 8);
-        hash = ((hash ^ word) * kMultiplier);
-        hash ^= hash >> 29;
+// Taken over the bytes as they stream past, in pieces of any size.
+class Checksum {
+public:
+    void add(std::string_view bytes) {
+        length_ += bytes.size();
+        while (tailSize_ != 0 && !bytes.empty()) {
+            tail_[tailSize_++] = bytes.front();
+            bytes.remove_prefix(1);
+            if (tailSize_ == 8) {
+                mix(tail_.data());
+                tailSize_ = 0;
+            }
+        }
+        for (; bytes.size() >= 8; bytes.remove_prefix(8))
+            mix(bytes.data());
+        for (const char c : bytes)
+            tail_[tailSize_++] = c;
     }
-    std::uint64_t tail = 0;
-    for (std::size_t shift = 0; at < bytes.size(); ++at, shift += 8)
-        tail |= std::uint64_t{static_cast<unsigned char>(bytes[at])} << shift;
-    hash = (hash ^ tail) * kMultiplier;
-    hash ^= hash >> 32;
-    return hash;
+    std::uint64_t finish() const {
+        std::uint64_t tail = 0;
+        for (std::size_t i = 0; i < tailSize_; ++i)
+            tail |= std::uint64_t{static_cast<unsigned char>(tail_[i])} << (8 * i);
+        std::uint64_t hash = (hash_ ^ tail ^ (length_ << 3)) * kMultiplier;
+        hash ^= hash >> 32;
+        return hash;
+    }
+
+private:
+    static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+    void mix(const char *word8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, word8, 8);
+        hash_ = (hash_ ^ word) * kMultiplier;
+        hash_ ^= hash_ >> 29;
+    }
+    std::uint64_t hash_ = 0x2545F4914F6CDD1DULL;
+    std::uint64_t length_ = 0;
+    std::array<char, 8> tail_{};
+    std::size_t tailSize_ = 0;
+};
+
+std::uint64_t checksum(std::string_view bytes) {
+    Checksum sum;
+    sum.add(bytes);
+    return sum.finish();
 }
 
+template <typename T> char *putNumber(char *at, T value) {
+    auto raw = static_cast<std::uint64_t>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i, raw >>= 8)
+        *at++ = static_cast<char>(raw & 0xFF);
+    return at;
+}
+
+// Gathers the bytes in a buffer and hands them to the sink a large piece at a time, taking the
+// checksum on the way: a million charges need no copy of their own in memory.
 class Writer {
 public:
-    explicit Writer(std::string &out) : out_(out) {}
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+    // The most a row takes: amount, lengths and the widest texts.
+    static constexpr std::size_t kLargestRow =
+        8 + 6 + ChargeWidths::Jurisdiction + ChargeWidths::Folio_Number + ChargeWidths::Name +
+        ChargeWidths::Explanation + ChargeWidths::Explanation_Note +
+        ChargeWidths::Explanation_Button;
+
+    explicit Writer(ByteSink &sink)
+        : sink_(sink), buffer_(new (std::nothrow) char[kBufferSize]), ok_(buffer_ != nullptr) {}
+
     void bytes(std::string_view text) {
-        std::memcpy(out_.data() + at_, text.data(), text.size());
-        at_ += text.size();
+        while (ok_ && !text.empty()) {
+            if (used_ == kBufferSize)
+                flush();
+            const std::size_t count = std::min(text.size(), kBufferSize - used_);
+            std::memcpy(buffer_.get() + used_, text.data(), count);
+            used_ += count;
+            text.remove_prefix(count);
+        }
     }
     template <typename T> void number(T value) {
-        auto raw = static_cast<std::uint64_t>(value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) {
-            out_[at_++] = static_cast<char>(raw & 0xFF);
-            raw >>= 8;
-        }
+        std::array<char, sizeof(T)> raw{};
+        putNumber(raw.data(), value);
+        bytes(std::string_view(raw.data(), raw.size()));
     }
     void text(std::string_view value) {
         number(static_cast<std::uint32_t>(value.size()));
         bytes(value);
     }
-    std::size_t at() const { return at_; }
+    // Room for `size` bytes (at most a row) written in place; `done` takes where they ended.
+    char *room(std::size_t size) {
+        if (kBufferSize - used_ < size)
+            flush();
+        return buffer_.get() + used_;
+    }
+    void done(const char *end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+    bool ok() const { return ok_; }
+
+    // The checksum closes the copy and is not part of what it sums.
+    bool finish() {
+        flush();
+        std::array<char, 8> raw{};
+        putNumber(raw.data(), checksum_.finish());
+        return ok_ && sink_.write(std::string_view(raw.data(), raw.size()));
+    }
 
 private:
-    std::string &out_;
-    std::size_t at_ = 0;
+    void flush() {
+        const std::string_view piece(buffer_.get(), used_);
+        used_ = 0;
+        if (!ok_ || piece.empty())
+            return;
+        checksum_.add(piece);
+        ok_ = sink_.write(piece);
+    }
+
+    ByteSink &sink_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    bool ok_;
+    Checksum checksum_;
 };
 
 class Reader {
@@ -96,40 +176,14 @@ private:
     bool failed_ = false;
 };
 
-std::size_t textBytes(std::string_view text) {
-    return 4 + text.size();
-}
-
 } // namespace
 
-std::string recoveryCopyBytes(const RecoveryCopy &copy) {
+bool writeRecoveryCopy(ByteSink &sink, const RecoveryCopy &copy) {
     const CollectionHeader &h = copy.header;
-    const std::string_view workingFile =
-        copy.workingFile ? std::string_view(copy.workingFile->utf8()) : std::string_view();
     const ChargeTable &rows = copy.charges;
-
-    // The exact size first, so that the bytes are placed once into one allocation.
-    std::size_t size = kMagic.size() + 4 + 8;
-    for (std::string_view text :
-         {std::string_view(h.codeCaption), std::string_view(h.nameCaption),
-          std::string_view(h.code), std::string_view(h.name), std::string_view(h.taxYear),
-          std::string_view(copy.statusText), workingFile})
-        size += textBytes(text);
-    size += 1 + 8 + 8;
-    for (std::size_t row = 0; row < rows.rowCount(); ++row) {
-        const ChargeTable::Texts t = rows.texts(row);
-        size += kRowFixedBytes + t.jurisdiction.size() + t.folioNumber.size() + t.name.size() +
-                t.explanation.size() + t.explanationNote.size() + t.explanationButton.size();
-    }
-    size += 8;
-
-    std::string out;
-    try {
-        out.resize(size);
-    } catch (const std::bad_alloc &) {
-        return {};
-    }
-    Writer w(out);
+    Writer w(sink);
+    if (!w.ok())
+        return false;
     w.bytes(kMagic);
     w.number(kRecoveryCopyVersion);
     w.number(copy.lastChangedMs);
@@ -137,23 +191,32 @@ std::string recoveryCopyBytes(const RecoveryCopy &copy) {
          {&h.codeCaption, &h.nameCaption, &h.code, &h.name, &h.taxYear, &copy.statusText})
         w.text(*text);
     w.number(static_cast<std::uint8_t>(copy.workingFile ? 1 : 0));
-    w.text(workingFile);
+    w.text(copy.workingFile ? std::string_view(copy.workingFile->utf8()) : std::string_view());
     w.number(static_cast<std::uint64_t>(rows.rowCount()));
     const auto current = rows.currentRow();
     w.number(current ? static_cast<std::uint64_t>(*current) : kNoCurrentRow);
-    for (std::size_t row = 0; row < rows.rowCount(); ++row) {
+    for (std::size_t row = 0; row < rows.rowCount() && w.ok(); ++row) {
         const ChargeTable::Texts t = rows.texts(row);
         const std::array<std::string_view, 6> texts = {
             t.jurisdiction, t.folioNumber,     t.name,
             t.explanation,  t.explanationNote, t.explanationButton};
-        w.number(rows.amount(row).units());
+        char *at = putNumber(w.room(Writer::kLargestRow), rows.amount(row).units());
         for (std::string_view text : texts)
-            w.number(static_cast<std::uint8_t>(text.size()));
-        for (std::string_view text : texts)
-            w.bytes(text);
+            *at++ = static_cast<char>(static_cast<unsigned char>(text.size()));
+        for (std::string_view text : texts) {
+            std::memcpy(at, text.data(), text.size());
+            at += text.size();
+        }
+        w.done(at);
     }
-    w.number(checksum(std::string_view(out).substr(0, w.at())));
-    return out;
+    return w.finish();
+}
+
+std::string recoveryCopyBytes(const RecoveryCopy &copy) {
+    StringByteSink sink;
+    if (!writeRecoveryCopy(sink, copy))
+        return {};
+    return sink.take();
 }
 
 RecoveryRead readRecoveryCopy(std::string_view bytes) {

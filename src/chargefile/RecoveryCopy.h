@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chargefile/ByteStream.h"
 #include "document/ChargeTable.h"
 #include "document/CollectionDocument.h"
 #include "document/FilePath.h"
@@ -26,9 +27,13 @@ struct RecoveryCopy {
 // The format's version; a reader refuses copies of a later version rather than guess at them.
 inline constexpr std::uint32_t kRecoveryCopyVersion = 1;
 
-// The bytes of a copy: a magic line, the version, the fields with their lengths, the rows, and a
+// Writes a copy: a magic line, the version, the fields with their lengths, the rows, and a
 // checksum over all of it, so that a copy cut short or damaged on disk is told from a sound one.
-// Empty only if memory ran out.
+// The bytes reach the sink in large pieces as they are made. False as soon as the sink refuses a
+// write (or memory runs out).
+[[nodiscard]] bool writeRecoveryCopy(ByteSink &sink, const RecoveryCopy &copy);
+
+// The same bytes as a string; empty only if memory ran out.
 std::string recoveryCopyBytes(const RecoveryCopy &copy);
 
 enum class RecoveryReadError {

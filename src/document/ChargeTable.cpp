@@ -28,10 +28,19 @@ ChargeTable::ChargeTable(const ChargeTable &other) : ChargeTable() {
 ChargeTable &ChargeTable::operator=(const ChargeTable &other) {
     if (this == &other)
         return *this;
-    clear();
-    rows_.reserve(other.rowCount());
-    for (std::size_t i = 0; i < other.rowCount(); ++i)
-        append(other.view(i));
+    // The rows and their text blocks are copied whole, so every row's place stays valid in the
+    // copy: a million charges copy in a few large moves of memory, not a million appends (the
+    // recovery copy takes one on the window's thread).
+    std::vector<Block> blocks;
+    blocks.reserve(other.blocks_.size());
+    for (const Block &block : other.blocks_) {
+        Block copy(block.capacity);
+        std::memcpy(copy.bytes, block.bytes, block.used);
+        copy.used = block.used;
+        blocks.push_back(std::move(copy));
+    }
+    rows_ = other.rows_;
+    blocks_ = std::move(blocks);
     current_ = other.current_;
     return *this;
 }

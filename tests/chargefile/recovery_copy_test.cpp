@@ -69,6 +69,56 @@ TEST(RecoveryCopyTest, ReadsBackWhatWasWritten) {
     }
 }
 
+// Larger than the writer's buffer, so the bytes reach the sink in several pieces.
+RecoveryCopy manyRows(std::size_t count) {
+    RecoveryCopy copy = sampleCopy();
+    for (std::size_t i = 0; i < count; ++i)
+        copy.charges.append(chargeOf("723", std::to_string(10000 + i) + ".000",
+                                     "OWNER " + std::to_string(i), std::to_string(i) + ".25",
+                                     "WATER", "", "Water"));
+    return copy;
+}
+
+TEST(RecoveryCopyTest, AManyRowCopyStreamsAndReadsBack) {
+    const RecoveryCopy copy = manyRows(20000);
+    const std::string bytes = recoveryCopyBytes(copy);
+    EXPECT_GT(bytes.size(), 3 * 256 * 1024u);
+    const RecoveryRead read = readRecoveryCopy(bytes);
+    ASSERT_EQ(read.error, RecoveryReadError::None);
+    expectSameCopy(*read.copy, copy);
+}
+
+// Takes bytes up to a limit, then refuses, as a full disk does.
+class FullDiskSink final : public ByteSink {
+public:
+    explicit FullDiskSink(std::size_t room) : room_(room) {}
+    bool write(std::string_view bytes) override {
+        if (bytes.size() > room_)
+            return false;
+        room_ -= bytes.size();
+        ++writes;
+        return true;
+    }
+    int writes = 0;
+
+private:
+    std::size_t room_;
+};
+
+TEST(RecoveryCopyTest, ARefusedWriteIsReported) {
+    const RecoveryCopy copy = manyRows(20000);
+    const std::size_t size = recoveryCopyBytes(copy).size();
+    for (const std::size_t room : {std::size_t{0}, std::size_t{300'000}, size - 1}) {
+        SCOPED_TRACE(room);
+        FullDiskSink sink(room);
+        EXPECT_FALSE(writeRecoveryCopy(sink, copy));
+    }
+    FullDiskSink roomy(size);
+    EXPECT_TRUE(writeRecoveryCopy(roomy, copy));
+    // Large pieces, not a write per row.
+    EXPECT_LT(roomy.writes, 20);
+}
+
 TEST(RecoveryCopyTest, ACopyCutShortAnywhereIsRefused) {
     const std::string bytes = recoveryCopyBytes(sampleCopy());
     for (std::size_t size = 0; size < bytes.size(); ++size) {

@@ -46,6 +46,34 @@ TEST(ChargeTableTest, CutsValuesToTheirWidths) {
     EXPECT_EQ(table.row(0), change);
 }
 
+TEST(ChargeTableTest, ACopyGoesItsOwnWayAfterwards) {
+    ChargeTable table;
+    // Enough rows to fill more than one text block.
+    for (int i = 0; i < 3000; ++i)
+        table.append(ChargeRecord{"701", std::to_string(i) + ".000", "OWNER", Currency{}, "WATER",
+                                  "", "Water"});
+    table.setCurrentRow(7);
+    ChargeTable copy = table;
+    copy.append(ChargeRecord{"723", "COPY", "COPY", Currency::fromUnits(1), "X", "", "Other"});
+    copy.setCurrentRow(0);
+    copy.replaceCurrent(ChargeRecord{"759", "FIRST", "FIRST", Currency{}, "Y", "", "Other"});
+    table.append(ChargeRecord{"781", "ORIGINAL", "ORIGINAL", Currency{}, "Z", "", "Other"});
+
+    ASSERT_EQ(copy.rowCount(), 3001u);
+    ASSERT_EQ(table.rowCount(), 3001u);
+    EXPECT_EQ(copy.folioNumber(3000), "COPY");
+    EXPECT_EQ(table.folioNumber(3000), "ORIGINAL");
+    EXPECT_EQ(copy.folioNumber(0), "FIRST");
+    EXPECT_EQ(table.folioNumber(0), "0.000");
+    EXPECT_EQ(copy.folioNumber(2999), "2999.000");
+    EXPECT_EQ(table.currentRow(), 3000u);
+
+    // Assigned over a table that had rows of its own.
+    copy = table;
+    EXPECT_EQ(copy.folioNumber(3000), "ORIGINAL");
+    EXPECT_EQ(copy.currentRow(), table.currentRow());
+}
+
 TEST(ChargeTableTest, ManyRowsKeepTheirTextsAcrossBlocksAndCopies) {
     ChargeTable table;
     const std::size_t rows = 100000;

@@ -39,15 +39,26 @@ std::unique_ptr<QLockFile> takeLock(const QString &copy) {
     return lock;
 }
 
+class CopyFileSink final : public ByteSink {
+public:
+    explicit CopyFileSink(QSaveFile &file) : file_(file) {}
+    bool write(std::string_view bytes) override {
+        const auto size = static_cast<qint64>(bytes.size());
+        return file_.write(bytes.data(), size) == size;
+    }
+
+private:
+    QSaveFile &file_;
+};
+
+// Replaces the copy only once every byte is written, so a crash in the middle of a write leaves
+// the previous copy whole.
 bool writeCopyFile(const QString &path, const RecoveryCopy &copy) {
-    const std::string bytes = recoveryCopyBytes(copy);
-    if (bytes.empty())
-        return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(bytes.data(), size) != size) {
+    CopyFileSink sink(file);
+    if (!writeRecoveryCopy(sink, copy) || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
