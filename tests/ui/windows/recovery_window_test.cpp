@@ -338,12 +338,15 @@ private Q_SLOTS:
         // Its run holds the lock: here this process, which is running.
         QLockFile live(path + QStringLiteral(".lock"));
         QVERIFY(live.tryLock(0));
-        // However long ago it took it: a run may go on for days.
+#ifdef Q_OS_UNIX
+        // However long ago it took it: a run may go on for days. (Windows lets no one else open
+        // a held lock file to age it.)
         QFile lockFile(path + QStringLiteral(".lock"));
         QVERIFY(lockFile.open(QIODevice::ReadWrite));
         QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-3),
                                      QFileDevice::FileModificationTime));
         lockFile.close();
+#endif
         startProgram();
         QVERIFY(fx->prompts.questions.isEmpty());
         QVERIFY(fx->prompts.messages.isEmpty());
