@@ -497,12 +497,18 @@ private Q_SLOTS:
         doc().markUnsaved();
         bool walked = false;
         bool copyKept = false;
+        bool savedWithoutCopy = false;
         QTimer::singleShot(0, this, [&] {
             whenModalOpens([&](QWidget *modal) {
                 if (modal != wizard)
                     return;
                 button("Button_Start_Next")->click();
+                recovery.flush();
+                const bool copyBeforeSave = QFile::exists(recovery.copyPath());
+                // The wizard's save leaves nothing unsaved: the copy goes.
                 saveTo(path("done.txt"));
+                recovery.flush();
+                savedWithoutCopy = copyBeforeSave && !QFile::exists(recovery.copyPath());
                 // Unsaved again, as if the user had changed something: the question would come.
                 doc().markUnsaved();
                 recovery.flush();
@@ -520,6 +526,7 @@ private Q_SLOTS:
         QVERIFY(walked);
         QCOMPARE(code, 0);
         // The unsaved changes had their recovery copy; the program ends without one.
+        QVERIFY(savedWithoutCopy);
         QVERIFY(copyKept);
         QVERIFY(!QFile::exists(recovery.copyPath()));
         QVERIFY(fx->prompts.questions.isEmpty());
