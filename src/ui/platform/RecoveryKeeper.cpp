@@ -92,6 +92,7 @@ public:
     }
 
     void post(Task task) {
+        // A copy replaced before it was written is freed outside the lock.
         std::shared_ptr<const RecoveryCopy> replaced;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
