@@ -1,6 +1,5 @@
 #include "import/ImportCheck.h"
 
-#include "document/CollectionDocument.h"
 #include "document/Text.h"
 #include "document/Windows1252.h"
 #include "entry/ChargeRules.h"
@@ -374,17 +373,6 @@ ChargeTable acceptedCharges(const ImportCheck &check) {
             charges.append(check.rows.row(r));
     }
     return charges;
-}
-
-void appendCharges(CollectionDocument &document, const ChargeTable &charges) {
-    ChargeTable all = document.charges();
-    all.reserve(all.rowCount() + charges.rowCount());
-    for (std::size_t r = 0; r < charges.rowCount(); ++r) {
-        all.append(ChargeView{charges.jurisdiction(r), charges.folioNumber(r), charges.name(r),
-                              charges.amount(r), charges.explanation(r), charges.explanationNote(r),
-                              charges.explanationButton(r)});
-    }
-    document.replaceCharges(std::move(all));
 }
 
 std::string refusedRowsText(const ImportSheet &sheet, bool firstRowHoldsNames,

@@ -11,8 +11,6 @@
 
 namespace drovan {
 
-class CollectionDocument;
-
 // The verdict on one row of the file.
 struct ImportRowCheck {
     // The row's place in the sheet, from 0 (the header row, when there is one, is row 0).
@@ -42,10 +40,6 @@ ImportCheck checkImportRows(const ImportSheet &sheet, bool firstRowHoldsNames,
 
 // The accepted rows, in file order.
 ChargeTable acceptedCharges(const ImportCheck &check);
-
-// Appends the charges at the end of the document's table, in their order, as one change: the
-// views reset once and the total follows.
-void appendCharges(CollectionDocument &document, const ChargeTable &charges);
 
 // The row numbers the user sees in the preview and in the reasons: the sheet row counted from 1.
 inline std::size_t fileRowNumber(std::size_t sheetRow) {

@@ -33,7 +33,7 @@ FormSet::FormSet(Services services, MailTransport &mail) {
         regionalDistrictPayments_->recovery().discard();
         QCoreApplication::exit(0);
     });
-    importCharges_ = std::make_unique<TImportCharges>(services, document);
+    importCharges_ = std::make_unique<TImportCharges>(services, document, edits);
 }
 
 FormSet::~FormSet() = default;

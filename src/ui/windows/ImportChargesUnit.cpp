@@ -12,6 +12,7 @@
 #include "platform/TextCodec.h"
 #include "platform/XlsxReader.h"
 #include "ui_ImportChargesUnit.h"
+#include "undo/DocumentUndo.h"
 #include "widgets/Colours.h"
 
 #include <QCheckBox>
@@ -73,9 +74,10 @@ bool writeRemembered(SettingsStore &settings, const RememberedMapping &remembere
 
 } // namespace
 
-TImportCharges::TImportCharges(Services services, CollectionDocument &document, QWidget *parent)
+TImportCharges::TImportCharges(Services services, CollectionDocument &document, DocumentUndo &edits,
+                               QWidget *parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TImportCharges>()), services_(services),
-      document_(document) {
+      document_(document), edits_(edits) {
     ui_->setupUi(this);
     colours::setBackground(this, colours::moneyGreen);
     for (QWidget *group : {ui_->GroupBox_Import_File, ui_->GroupBox_Import_Columns}) {
@@ -340,8 +342,8 @@ void TImportCharges::Button_Import_OKClick() {
     // The mapping is a convenience for the next import: a store that refuses it costs nothing.
     (void)writeRemembered(services_.settings, rememberMapping(names_, mapping));
 
-    appendCharges(document_, acceptedCharges(*check_));
-    document_.markUnsaved();
+    // One step: a single undo takes back exactly the imported rows.
+    edits_.importCharges(acceptedCharges(*check_));
     accept();
     reset();
 

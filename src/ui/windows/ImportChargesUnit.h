@@ -24,16 +24,19 @@ class TImportCharges;
 
 namespace drovan::ui {
 
+class DocumentUndo;
 class ImportPreviewModel;
 class XlsxWorkbook;
 
 // The import window: reads a spreadsheet file, maps its columns to the charge's fields, checks
 // every row with the Add dialog's rules, and on Import appends the accepted rows to the document
-// as one step. The reading and the rules are the core's; this window shows their verdicts.
+// as one step of the undo stack. The reading and the rules are the core's; this window shows
+// their verdicts.
 class TImportCharges final : public QDialog {
     Q_OBJECT
 public:
-    TImportCharges(Services services, CollectionDocument &document, QWidget *parent = nullptr);
+    TImportCharges(Services services, CollectionDocument &document, DocumentUndo &edits,
+                   QWidget *parent = nullptr);
     ~TImportCharges() override;
 
     // The opening sequence, run each time the window is shown: no file, nothing to import.
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<Ui::TImportCharges> ui_;
     Services services_;
     CollectionDocument &document_;
+    DocumentUndo &edits_;
     ImportPreviewModel *model_ = nullptr;
 
     FileKind kind_ = FileKind::None;

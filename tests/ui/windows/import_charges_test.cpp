@@ -1,10 +1,12 @@
 #include "FileBytes.h"
 #include "UiFixture.h"
 #include "models/ImportPreviewModel.h"
+#include "undo/DocumentUndo.h"
 #include "widgets/Colours.h"
 #include "windows/ImportChargesUnit.h"
 #include "windows/RegionalUtilityPayments.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -294,6 +296,58 @@ private Q_SLOTS:
             QCOMPARE(preview(dialog).rowCount(), 7);
         });
         QCOMPARE(window->document().charges().rowCount(), 1u);
+    }
+
+    // An import is one step: one undo takes back exactly the imported rows, whatever came before.
+    void anImportIsUndoneAndRedoneAsOneStep_data() {
+        QTest::addColumn<bool>("changedBefore");
+        QTest::addColumn<QString>("undoAfter"); // the Undo item once the import is undone
+        QTest::newRow("saved before") << false << QStringLiteral("Undo");
+        QTest::newRow("a charge added before") << true << QStringLiteral("Undo Add Charge");
+    }
+    void anImportIsUndoneAndRedoneAsOneStep() {
+        QFETCH(bool, changedBefore);
+        QFETCH(QString, undoAfter);
+        openDocument();
+        CollectionDocument &doc = window->document();
+        doc.markSaved(); // as after a save
+        if (changedBefore)
+            window->edits().addCharge(ChargeRecord{"701", "00002.000", "ROE ANN",
+                                                   Currency::fromWhole(6), "BIN", "", "Other"});
+        const ChargeTable before = doc.charges();
+        const QString totalBefore = control<QLabel>(window, "Label_TotalPaymentAmount")->text();
+        writeAll(path("mixed.csv"), kMixedFile);
+        inImportWindow([&](QDialog *dialog) {
+            browse(dialog, path("mixed.csv"));
+            clickOn(dialog, "Button_Import_OK");
+        });
+        const ChargeTable imported = doc.charges();
+        const QString totalImported = control<QLabel>(window, "Label_TotalPaymentAmount")->text();
+        QCOMPARE(imported.rowCount(), before.rowCount() + 2);
+        QVERIFY(totalImported != totalBefore);
+        const auto seen = [&](const ChargeTable &rows, const QString &total, bool note) {
+            QCOMPARE(doc.charges().rowCount(), rows.rowCount());
+            for (std::size_t r = 0; r < rows.rowCount(); ++r)
+                QCOMPARE(doc.charges().row(r), rows.row(r));
+            QCOMPARE(control<QLabel>(window, "Label_TotalPaymentAmount")->text(), total);
+            QCOMPARE(!control<QLabel>(window, "Label_Unsaved_Changes")->isHidden(), note);
+            QCOMPARE(control<QPushButton>(window, "Button_Save")->isEnabled(), note);
+        };
+        seen(imported, totalImported, true);
+        QCOMPARE(control<QAction>(window, "MenuUndo")->text(),
+                 QStringLiteral("Undo Import Charges"));
+
+        triggerOn(window, "MenuUndo");
+        seen(before, totalBefore, changedBefore);
+        QCOMPARE(control<QAction>(window, "MenuUndo")->text(), undoAfter);
+        QCOMPARE(control<QAction>(window, "MenuRedo")->text(),
+                 QStringLiteral("Redo Import Charges"));
+
+        triggerOn(window, "MenuRedo");
+        seen(imported, totalImported, true);
+        QCOMPARE(control<QAction>(window, "MenuUndo")->text(),
+                 QStringLiteral("Undo Import Charges"));
+        QVERIFY(!control<QAction>(window, "MenuRedo")->isEnabled());
     }
 
     void separatorAndEncodingAreFoundAndCanBeChanged() {
