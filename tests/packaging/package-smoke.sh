@@ -39,7 +39,10 @@ entry="$root/usr/share/applications/drovan.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
-[ -x "$root/usr/bin/$exec_line" ] || fail "Exec=$exec_line is not the installed program"
+program=${exec_line%% *}
+[ -x "$root/usr/bin/$program" ] || fail "Exec=$exec_line is not the installed program"
+# A charge file opened from the desktop reaches the program as its one argument.
+[ "$exec_line" = "$program %f" ] || fail "Exec=$exec_line does not pass the file"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 hicolor="$root/usr/share/icons/hicolor"
 grep -q '<svg' "$hicolor/scalable/apps/$icon.svg" || fail "no scalable icon $icon.svg"
@@ -58,7 +61,7 @@ done
 log="$scratch/run.log"
 QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$probe_plugins" QT_QPA_GENERIC_PLUGINS=drovanshowprobe \
   HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime" \
-  "$root/usr/bin/$exec_line" >"$log" 2>&1 &
+  "$root/usr/bin/$program" >"$log" 2>&1 &
 pid=$!
 shown=no
 for _ in $(seq 1 300); do

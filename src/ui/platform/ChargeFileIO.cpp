@@ -5,6 +5,7 @@
 #include "document/CollectionDocument.h"
 #include "entry/DistrictMemory.h"
 #include "entry/NewCollection.h"
+#include "entry/RecentFiles.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "platform/TextCodec.h"
@@ -204,6 +205,8 @@ SaveResult saveCollection(QWidget *parent, const Services &services, CollectionD
         services.prompts.message(parent, kSaveFailed);
         return {SaveOutcome::Failed, *path};
     }
+    // The list is a convenience: a store that refuses it costs the user nothing.
+    (void)rememberRecentChargeFile(services.settings, *path);
     services.prompts.message(parent, kSaved);
     document.markSaved();
     return {SaveOutcome::Saved, *path};
@@ -252,9 +255,33 @@ LoadOutcome loadCollection(QWidget *parent, const Services &services, Collection
         return LoadOutcome::Failed;
     }
     applyLoad(document, std::move(load.header), std::move(load.charges), filePathOf(*path));
+    (void)rememberRecentChargeFile(services.settings, *path);
     for (const std::string &message : load.messages)
         services.prompts.message(parent, toQString(message));
     return LoadOutcome::Loaded;
+}
+
+namespace {
+
+std::string recentPathOf(const QString &path) {
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString();
+}
+
+} // namespace
+
+QStringList recentChargeFiles(const SettingsStore &settings) {
+    QStringList files;
+    for (const std::string &file : readRecentFiles(settings))
+        files.append(QString::fromStdString(file));
+    return files;
+}
+
+bool rememberRecentChargeFile(SettingsStore &settings, const QString &path) {
+    return rememberRecentFile(settings, recentPathOf(path));
+}
+
+bool forgetRecentChargeFile(SettingsStore &settings, const QString &path) {
+    return forgetRecentFile(settings, recentPathOf(path));
 }
 
 FilePath filePathOf(const QString &path) {

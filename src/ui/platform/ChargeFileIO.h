@@ -4,6 +4,7 @@
 #include "document/FilePath.h"
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/Services.h"
 
@@ -96,6 +97,14 @@ struct LoadOptions {
 // shows "ERROR in loading the file.".
 LoadOutcome loadCollection(QWidget *parent, const Services &services, CollectionDocument &document,
                            const LoadOptions &options = {});
+
+// The charge files last loaded or saved, for File > "Open Recent" (see entry/RecentFiles.h):
+// a successful load and a successful save put their file first. Paths are kept absolute and
+// clean, so that one file is one entry however it was named.
+QStringList recentChargeFiles(const SettingsStore &settings);
+// False when the store refused the list.
+[[nodiscard]] bool rememberRecentChargeFile(SettingsStore &settings, const QString &path);
+[[nodiscard]] bool forgetRecentChargeFile(SettingsStore &settings, const QString &path);
 
 // Paths between Qt and the core.
 FilePath filePathOf(const QString &path);

@@ -4,6 +4,7 @@
 #include "document/ChargeViews.h"
 #include "entry/DistrictMemory.h"
 #include "entry/NewCollection.h"
+#include "entry/RecentFiles.h"
 #include "entry/SettingsStore.h"
 #include "import/ChargeExport.h"
 #include "models/ChargeGridDelegate.h"
@@ -24,9 +25,11 @@
 #include "widgets/RadioTabStop.h"
 #include "windows/WindowOpener.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +37,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
@@ -46,6 +51,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QUrl>
 
 namespace drovan::ui {
 namespace {
@@ -59,6 +65,16 @@ const QString kDeleteAllQuestion =
     QStringLiteral("You are about to delete ALL charges\n\nDo you wish to continue?");
 const QString kPdfFailed =
     QStringLiteral("ERROR in writing the PDF file. Any earlier file of that name is unchanged.");
+
+// The one local file a drag carries; none for several files, a web address or plain text.
+std::optional<QString> droppedFile(const QMimeData *mime) {
+    if (mime == nullptr || !mime->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return std::nullopt;
+    return urls.first().toLocalFile();
+}
 
 } // namespace
 
@@ -99,6 +115,10 @@ TRegionalDistrictPayments::TRegionalDistrictPayments(Services services, WindowOp
         hidden->hide();
     connectHandlers();
     setUpUndo();
+    setUpRecentFiles();
+    // A charge file can be dropped on the welcome panel (see eventFilter).
+    ui_->GroupBox_Welcome->setAcceptDrops(true);
+    ui_->GroupBox_Welcome->installEventFilter(this);
 
     document_.setListener([this](const DocumentChange &change) { onDocumentChanged(change); });
     refreshHeader();
@@ -360,6 +380,8 @@ void TRegionalDistrictPayments::refreshCharges() {
 }
 
 void TRegionalDistrictPayments::refreshCommands() {
+    // A file is opened from the welcome state only, where no work can be lost.
+    ui_->Menu_Recent->menuAction()->setEnabled(!documentOpen_);
     // The document state's commands; Change and Delete only while there are rows to act on.
     for (QAction *action :
          {ui_->MenuAdd, ui_->Menu_ViewPayment, ui_->Menu_ViewExplanationType,
@@ -371,6 +393,52 @@ void TRegionalDistrictPayments::refreshCommands() {
         action->setEnabled(hasRows);
     ui_->Button_Payments_Change->setEnabled(hasRows);
     ui_->Button_Payments_Delete->setEnabled(hasRows);
+}
+
+void TRegionalDistrictPayments::setUpRecentFiles() {
+    for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
+        auto *item = new QAction(this);
+        connect(item, &QAction::triggered, this,
+                [this, item] { MenuRecentClick(item->data().toString()); });
+        recentItems_.append(item);
+    }
+    recentSeparator_ = new QAction(this);
+    recentSeparator_->setSeparator(true);
+    connect(ui_->MenuRecentClear, &QAction::triggered, this,
+            &TRegionalDistrictPayments::MenuRecentClearClick);
+    // The list changes in other windows too (the wizard saves): it is read again on the way in.
+    connect(ui_->Menu_File, &QMenu::aboutToShow, this,
+            &TRegionalDistrictPayments::refreshRecentFiles);
+    refreshRecentFiles();
+}
+
+void TRegionalDistrictPayments::refreshRecentFiles() {
+    const QStringList files = recentChargeFiles(services_.settings);
+    QMenu *menu = ui_->Menu_Recent;
+    // The items belong to the window, so clearing the menu only takes them out of it.
+    menu->clear();
+    for (qsizetype i = 0; i < recentItems_.size(); ++i) {
+        QAction *item = recentItems_[i];
+        if (i >= files.size()) {
+            // Unused: no name, so that only the items the menu shows can be found.
+            item->setObjectName(QString());
+            item->setData(QString());
+            continue;
+        }
+        const QFileInfo file(files[i]);
+        item->setObjectName(QStringLiteral("MenuRecent%1").arg(i + 1));
+        item->setData(files[i]);
+        // A '&' in the name is shown, not taken as a shortcut key.
+        item->setText(file.fileName().replace(QLatin1Char('&'), QStringLiteral("&&")));
+        const QString folder = QDir::toNativeSeparators(file.absolutePath());
+        item->setToolTip(folder);
+        item->setStatusTip(folder);
+        menu->addAction(item);
+    }
+    if (!files.isEmpty())
+        menu->addAction(recentSeparator_);
+    menu->addAction(ui_->MenuRecentClear);
+    ui_->MenuRecentClear->setEnabled(!files.isEmpty());
 }
 
 void TRegionalDistrictPayments::refreshProblems() {
@@ -472,6 +540,49 @@ void TRegionalDistrictPayments::closeEvent(QCloseEvent *event) {
     }
 }
 
+bool TRegionalDistrictPayments::takesDrops() const {
+    // Not while a dialog is open on top (Start New's district dialog, a message): the load
+    // would run under it.
+    return !documentOpen_ && !loading_ && QApplication::activeModalWidget() == nullptr;
+}
+
+bool TRegionalDistrictPayments::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != ui_->GroupBox_Welcome)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (takesDrops() && droppedFile(drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        const std::optional<QString> path = droppedFile(drop->mimeData());
+        if (!takesDrops() || !path) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        // The load tells the user in modal boxes: not inside the drop, which keeps the program
+        // the file came from waiting until it returns.
+        QMetaObject::invokeMethod(
+            this,
+            [this, file = *path] {
+                if (takesDrops())
+                    (void)loadChargeFile(file);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
+}
+
 void TRegionalDistrictPayments::Button_Welcome_NewClick() {
     if (!startNewCollection(services_.settings, document_))
         services_.prompts.message(this, kSettingsFailed);
@@ -484,7 +595,19 @@ void TRegionalDistrictPayments::Button_Welcome_NewClick() {
 }
 
 void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
+    (void)load(std::nullopt);
+}
+
+bool TRegionalDistrictPayments::loadChargeFile(const QString &path) {
+    // Over an open document a load would replace work that may be unsaved.
+    if (documentOpen_ || loading_)
+        return false;
+    return load(path);
+}
+
+bool TRegionalDistrictPayments::load(const std::optional<QString> &path) {
     LoadOptions options;
+    options.path = path;
     options.progressDelayMs = loadProgressDelayMs;
     options.progress = [this](std::uint64_t bytesRead, std::uint64_t size) {
         showLoadProgress(bytesRead, size);
@@ -499,8 +622,10 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
         outcome = loadCollection(this, services_, document_, options);
     }
     edits_->clear();
+    refreshRecentFiles();
     if (outcome == LoadOutcome::Loaded)
         CloseWelcomGroup();
+    return outcome == LoadOutcome::Loaded;
 }
 
 void TRegionalDistrictPayments::showLoadProgress(std::uint64_t bytesRead, std::uint64_t size) {
@@ -516,6 +641,7 @@ void TRegionalDistrictPayments::showLoadProgress(std::uint64_t bytesRead, std::u
 
 void TRegionalDistrictPayments::Button_SaveClick() {
     (void)saveCollection(this, services_, document_);
+    refreshRecentFiles();
 }
 
 void TRegionalDistrictPayments::MenuSaveAsClick() {
@@ -533,6 +659,8 @@ void TRegionalDistrictPayments::Button_Tax_YearClick() {
 
 void TRegionalDistrictPayments::Button_SubmitClick() {
     opener_.openSubmitWizard();
+    // The wizard's save puts its file first in the recent list.
+    refreshRecentFiles();
 }
 
 void TRegionalDistrictPayments::Button_Payments_AddClick() {
@@ -593,6 +721,22 @@ void TRegionalDistrictPayments::MenuNewClick() {
     ui_->GroupBox_Welcome->show();
     refreshCommands();
     setGeometry(100, 100, 1000, 700);
+}
+
+void TRegionalDistrictPayments::MenuRecentClick(const QString &path) {
+    if (documentOpen_ || loading_)
+        return;
+    // A file that is gone is reported by the load like any unreadable file, and then forgotten.
+    if (!loadChargeFile(path) && !QFileInfo::exists(path) &&
+        !forgetRecentChargeFile(services_.settings, path))
+        services_.prompts.message(this, kSettingsFailed);
+    refreshRecentFiles();
+}
+
+void TRegionalDistrictPayments::MenuRecentClearClick() {
+    if (!clearRecentFiles(services_.settings))
+        services_.prompts.message(this, kSettingsFailed);
+    refreshRecentFiles();
 }
 
 void TRegionalDistrictPayments::MenuImportClick() {

@@ -55,6 +55,12 @@ public:
     // Colours and hints of the code and name labels; see the core's check.
     void Set_CodeAndName_Hints();
 
+    // Loads the charge file at `path` as "Load Saved File" does once its file is chosen: the same
+    // resets, messages and result. For a file named from outside the window's own dialog (the
+    // command line, a drop). Only in the welcome state, where nothing can be lost; elsewhere it
+    // does nothing. True when the document opened with the file.
+    bool loadChargeFile(const QString &path);
+
 private Q_SLOTS:
     // The handlers, run by the controls' signals and the window's own events.
     void FormCreate();
@@ -76,6 +82,10 @@ private Q_SLOTS:
     void Button_Payments_DeleteClick();
     void MenuDeleteAllClick();
     void MenuNewClick();
+    // File > "Open Recent": a file of the list loads as with "Load Saved File"; a file that is
+    // gone leaves the list.
+    void MenuRecentClick(const QString &path);
+    void MenuRecentClearClick();
     void MenuImportClick();
     void MenuExportClick();
     void MenuExitClick();
@@ -113,6 +123,8 @@ private Q_SLOTS:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // A charge file dropped on the welcome panel.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setColours();
@@ -136,11 +148,18 @@ private:
     void showAmountsView();
     // The enabling rules of both states, from the state and the row count.
     void refreshCommands();
+    // The "Open Recent" items, from the list in the settings store.
+    void setUpRecentFiles();
+    void refreshRecentFiles();
     enum class GridView { Payments, ExplanationTypes, ExplanationNotes };
     // The one place where the grid views switch; the radio buttons follow.
     void showGridView(GridView view);
     void selectCurrentRow();
     void moveCurrentRow(int delta, bool absolute);
+    // A file may be dropped on the welcome panel: nothing open, nothing loading, no dialog.
+    bool takesDrops() const;
+    // The load behind "Load Saved File" and loadChargeFile: asks for the file unless given one.
+    bool load(const std::optional<QString> &path);
     void showLoadProgress(std::uint64_t bytesRead, std::uint64_t size);
     bool confirmDeletion(const QString &question);
     // Asks before unsaved changes are lost; true when nothing is unsaved or the user says Yes.
@@ -170,6 +189,9 @@ private:
     ChargeFinder finder_;
 
     QProgressBar *ProgressBar_Load = nullptr;
+    // The "Open Recent" items, made once; those in use are named MenuRecent1 and on.
+    QList<QAction *> recentItems_;
+    QAction *recentSeparator_ = nullptr;
 };
 
 } // namespace drovan::ui

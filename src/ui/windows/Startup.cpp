@@ -1,0 +1,103 @@
+#include "windows/Startup.h"
+
+#include "mail/SystemMailTransport.h"
+#include "platform/Platform.h"
+#include "platform/Prompts.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/RecoveryKeeper.h"
+#include "windows/FormSet.h"
+#include "windows/RecoveryStart.h"
+#include "windows/RegionalUtilityPayments.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMainWindow>
+#include <QUrl>
+
+namespace drovan::ui {
+namespace {
+
+// Waits for the main window's next paint and calls the hook once that paint is done.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QMainWindow &window, ShownHook shown)
+        : QObject(&window), window_(window), shown_(std::move(shown)) {
+        window.installEventFilter(this);
+        // The window may have painted already, before the file was loaded.
+        window.update();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == &window_ && event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            window_.removeEventFilter(this);
+            // Queued: this paint and its flush to the screen come first.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    const ShownHook shown = std::move(shown_);
+                    QMainWindow &window = window_;
+                    deleteLater();
+                    shown(window);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QMainWindow &window_;
+    ShownHook shown_;
+    bool seen_ = false;
+};
+
+} // namespace
+
+std::optional<QString> fileToOpen(const QStringList &arguments) {
+    if (arguments.size() < 2 || arguments.at(1).isEmpty())
+        return std::nullopt;
+    QString path = arguments.at(1);
+    if (path.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(path);
+        if (url.isLocalFile())
+            path = url.toLocalFile();
+    }
+    // As absolute as a file dialog's choice: the status panel and the next save show it whole.
+    return QFileInfo(path).absoluteFilePath();
+}
+
+void startDrovan(FormSet &forms, Prompts &prompts, const QStringList &arguments,
+                 const QString &recoveryFolder, ShownHook shown) {
+    TRegionalDistrictPayments &window = forms.RegionalDistrictPayments();
+    // Unsaved charges of a run that crashed are offered before the window can be used.
+    startRecovery(window, prompts, recoveryFolder);
+    window.show();
+    // Over recovered charges the load does nothing (it works from the welcome state only).
+    if (const std::optional<QString> file = fileToOpen(arguments))
+        (void)window.loadChargeFile(*file);
+    if (shown)
+        new PaintWatch(window, std::move(shown));
+}
+
+int runDrovan(int argc, char **argv, ShownHook shown) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(kApplicationTitle);
+    // Ties the windows to the installed desktop entry and its icon (task bars on Wayland need it).
+    QGuiApplication::setDesktopFileName(QStringLiteral("drovan"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("drovan")));
+
+    QtSettingsStore settings;
+    QtPrompts prompts;
+    SystemClock clock;
+    const auto mail = makeSystemMailTransport();
+    FormSet forms({settings, prompts, clock}, *mail);
+
+    startDrovan(forms, prompts, QApplication::arguments(), RecoveryKeeper::defaultFolder(),
+                std::move(shown));
+    return QApplication::exec();
+}
+
+} // namespace drovan::ui
