@@ -126,24 +126,24 @@ private Q_SLOTS:
     void theCommandLineNamesTheFile_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("expected"); // empty: no file
+        // Absolute paths as the system writes them (a drive letter on Windows).
         const QString here = QDir::currentPath();
+        const QString absolute = here + QStringLiteral("/data/charges 2011.txt");
         QTest::newRow("no argument") << QStringList{QStringLiteral("Drovan")} << QString();
         QTest::newRow("an empty argument")
             << QStringList{QStringLiteral("Drovan"), QString()} << QString();
-        QTest::newRow("absolute") << QStringList{QStringLiteral("Drovan"),
-                                                 QStringLiteral("/data/charges 2011.txt")}
-                                  << QStringLiteral("/data/charges 2011.txt");
+        QTest::newRow("absolute") << QStringList{QStringLiteral("Drovan"), absolute} << absolute;
         QTest::newRow("relative to the working folder")
             << QStringList{QStringLiteral("Drovan"), QStringLiteral("sub/../charges.txt")}
             << here + QStringLiteral("/charges.txt");
+        const QString address = QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded);
+        QVERIFY(address.contains(QStringLiteral("charges%202011.txt")));
         QTest::newRow("a file address")
-            << QStringList{QStringLiteral("Drovan"),
-                           QStringLiteral("file:///data/charges%202011.txt")}
-            << QStringLiteral("/data/charges 2011.txt");
+            << QStringList{QStringLiteral("Drovan"), address} << absolute;
         QTest::newRow("only the first argument")
-            << QStringList{QStringLiteral("Drovan"), QStringLiteral("/a.txt"),
-                           QStringLiteral("/b.txt")}
-            << QStringLiteral("/a.txt");
+            << QStringList{QStringLiteral("Drovan"), here + QStringLiteral("/a.txt"),
+                           here + QStringLiteral("/b.txt")}
+            << here + QStringLiteral("/a.txt");
     }
     void theCommandLineNamesTheFile() {
         QFETCH(QStringList, arguments);
