@@ -26,7 +26,19 @@ bool storedAsIs(unsigned char byte) {
     return byte >= 0x20 && byte < 0x7F && byte != '%';
 }
 
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 } // namespace
+
+bool samePath(std::string_view a, std::string_view b, PathCase pathCase) {
+    if (pathCase == PathCase::Sensitive)
+        return a == b;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
+}
 
 std::string encodeRecentPath(std::string_view utf8) {
     static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
@@ -64,14 +76,15 @@ std::string decodeRecentPath(std::string_view stored) {
     return out;
 }
 
-std::vector<std::string> readRecentFiles(const SettingsStore &store) {
+std::vector<std::string> readRecentFiles(const SettingsStore &store, PathCase pathCase) {
     std::vector<std::string> files;
     for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
         const std::string stored = store.read(kRecentSection, keyOf(i), "");
         if (stored.empty())
             continue;
         std::string path = decodeRecentPath(stored);
-        if (std::find(files.begin(), files.end(), path) == files.end())
+        if (std::none_of(files.begin(), files.end(),
+                         [&](const std::string &file) { return samePath(file, path, pathCase); }))
             files.push_back(std::move(path));
     }
     return files;
@@ -90,26 +103,30 @@ bool writeRecentFiles(SettingsStore &store, const std::vector<std::string> &file
     return store.writeAll(kRecentSection, pairs);
 }
 
-std::vector<std::string> withRecentFile(std::vector<std::string> files, const std::string &path) {
-    files = withoutRecentFile(std::move(files), path);
+std::vector<std::string> withRecentFile(std::vector<std::string> files, const std::string &path,
+                                        PathCase pathCase) {
+    // The newest spelling of the file is the one kept.
+    files = withoutRecentFile(std::move(files), path, pathCase);
     files.insert(files.begin(), path);
     if (files.size() > kMaxRecentFiles)
         files.resize(kMaxRecentFiles);
     return files;
 }
 
-std::vector<std::string> withoutRecentFile(std::vector<std::string> files,
-                                           const std::string &path) {
-    std::erase(files, path);
+std::vector<std::string> withoutRecentFile(std::vector<std::string> files, const std::string &path,
+                                           PathCase pathCase) {
+    std::erase_if(files, [&](const std::string &file) { return samePath(file, path, pathCase); });
     return files;
 }
 
-bool rememberRecentFile(SettingsStore &store, const std::string &path) {
-    return writeRecentFiles(store, withRecentFile(readRecentFiles(store), path));
+bool rememberRecentFile(SettingsStore &store, const std::string &path, PathCase pathCase) {
+    return writeRecentFiles(store,
+                            withRecentFile(readRecentFiles(store, pathCase), path, pathCase));
 }
 
-bool forgetRecentFile(SettingsStore &store, const std::string &path) {
-    return writeRecentFiles(store, withoutRecentFile(readRecentFiles(store), path));
+bool forgetRecentFile(SettingsStore &store, const std::string &path, PathCase pathCase) {
+    return writeRecentFiles(store,
+                            withoutRecentFile(readRecentFiles(store, pathCase), path, pathCase));
 }
 
 bool clearRecentFiles(SettingsStore &store) {

@@ -17,18 +17,28 @@ class SettingsStore;
 inline constexpr std::string_view kRecentSection = "Recent";
 inline constexpr std::size_t kMaxRecentFiles = 8;
 
+// Whether two paths that differ only in the case of their letters name one file, as on Windows.
+// Only ASCII letters are folded: enough for drive letters and the usual folder names.
+enum class PathCase { Sensitive, Insensitive };
+bool samePath(std::string_view a, std::string_view b, PathCase pathCase);
+
 // The stored list: empty and repeated entries are skipped, at most kMaxRecentFiles are kept.
-std::vector<std::string> readRecentFiles(const SettingsStore &store);
+std::vector<std::string> readRecentFiles(const SettingsStore &store,
+                                         PathCase pathCase = PathCase::Sensitive);
 // Stores the list whole (the first kMaxRecentFiles of it); the keys beyond it are emptied.
 [[nodiscard]] bool writeRecentFiles(SettingsStore &store, const std::vector<std::string> &files);
 
 // `path` first, any earlier mention of it gone, at most kMaxRecentFiles kept.
-std::vector<std::string> withRecentFile(std::vector<std::string> files, const std::string &path);
-std::vector<std::string> withoutRecentFile(std::vector<std::string> files, const std::string &path);
+std::vector<std::string> withRecentFile(std::vector<std::string> files, const std::string &path,
+                                        PathCase pathCase = PathCase::Sensitive);
+std::vector<std::string> withoutRecentFile(std::vector<std::string> files, const std::string &path,
+                                           PathCase pathCase = PathCase::Sensitive);
 
 // Read, change and write the stored list in one go.
-[[nodiscard]] bool rememberRecentFile(SettingsStore &store, const std::string &path);
-[[nodiscard]] bool forgetRecentFile(SettingsStore &store, const std::string &path);
+[[nodiscard]] bool rememberRecentFile(SettingsStore &store, const std::string &path,
+                                      PathCase pathCase = PathCase::Sensitive);
+[[nodiscard]] bool forgetRecentFile(SettingsStore &store, const std::string &path,
+                                    PathCase pathCase = PathCase::Sensitive);
 [[nodiscard]] bool clearRecentFiles(SettingsStore &store);
 
 std::string encodeRecentPath(std::string_view utf8);

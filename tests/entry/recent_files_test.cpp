@@ -129,3 +129,51 @@ TEST(RecentFilesTest, GapsAndRepeatsInTheStoreAreSkipped) {
     EXPECT_EQ(store.read(kRecentSection, "File3", ""), "/c.txt");
     EXPECT_EQ(store.read(kRecentSection, "File4", "absent"), "");
 }
+
+// On Windows one file has many spellings: it stays one entry, under the spelling used last.
+TEST(RecentFilesTest, WhereCaseDoesNotMatterOneFileIsOneEntry) {
+    struct Case {
+        const char *name;
+        PathCase pathCase;
+        Files before;
+        std::string added;
+        Files expected;
+    };
+    const Case cases[] = {
+        {"insensitive: moved up, newest spelling",
+         PathCase::Insensitive,
+         {"C:/Data/a.txt", "C:/Data/b.txt"},
+         "c:/data/B.TXT",
+         {"c:/data/B.TXT", "C:/Data/a.txt"}},
+        {"insensitive: other names stay apart",
+         PathCase::Insensitive,
+         {"C:/Data/a.txt"},
+         "C:/Data/a.txt.bak",
+         {"C:/Data/a.txt.bak", "C:/Data/a.txt"}},
+        {"insensitive: only ASCII letters fold",
+         PathCase::Insensitive,
+         {"C:/\xC3\x89t\xC3\xA9.txt"},
+         "C:/\xC3\xA9t\xC3\xA9.txt",
+         {"C:/\xC3\xA9t\xC3\xA9.txt", "C:/\xC3\x89t\xC3\xA9.txt"}},
+        {"sensitive: two files",
+         PathCase::Sensitive,
+         {"/data/a.txt"},
+         "/data/A.txt",
+         {"/data/A.txt", "/data/a.txt"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(withRecentFile(c.before, c.added, c.pathCase), c.expected);
+    }
+    EXPECT_EQ(withoutRecentFile({"C:/Data/a.txt", "C:/Data/b.txt"}, "c:/DATA/A.TXT",
+                                PathCase::Insensitive),
+              Files{"C:/Data/b.txt"});
+
+    MemorySettingsStore store;
+    ASSERT_TRUE(store.write(kRecentSection, "File1", "C:/Data/a.txt"));
+    ASSERT_TRUE(store.write(kRecentSection, "File2", "c:/data/A.txt"));
+    EXPECT_EQ(readRecentFiles(store, PathCase::Insensitive), Files{"C:/Data/a.txt"});
+    EXPECT_EQ(readRecentFiles(store, PathCase::Sensitive).size(), 2u);
+    ASSERT_TRUE(forgetRecentFile(store, "C:/DATA/A.TXT", PathCase::Insensitive));
+    EXPECT_EQ(readRecentFiles(store, PathCase::Sensitive), Files{});
+}

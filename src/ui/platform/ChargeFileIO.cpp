@@ -267,21 +267,28 @@ std::string recentPathOf(const QString &path) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toStdString();
 }
 
+// One file, however its letters are cased, where the file system says so.
+#ifdef Q_OS_WIN
+constexpr PathCase kPathCase = PathCase::Insensitive;
+#else
+constexpr PathCase kPathCase = PathCase::Sensitive;
+#endif
+
 } // namespace
 
 QStringList recentChargeFiles(const SettingsStore &settings) {
     QStringList files;
-    for (const std::string &file : readRecentFiles(settings))
+    for (const std::string &file : readRecentFiles(settings, kPathCase))
         files.append(QString::fromStdString(file));
     return files;
 }
 
 bool rememberRecentChargeFile(SettingsStore &settings, const QString &path) {
-    return rememberRecentFile(settings, recentPathOf(path));
+    return rememberRecentFile(settings, recentPathOf(path), kPathCase);
 }
 
 bool forgetRecentChargeFile(SettingsStore &settings, const QString &path) {
-    return forgetRecentFile(settings, recentPathOf(path));
+    return forgetRecentFile(settings, recentPathOf(path), kPathCase);
 }
 
 FilePath filePathOf(const QString &path) {
