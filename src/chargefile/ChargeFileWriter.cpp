@@ -54,8 +54,8 @@ char *copyDataField(char *at, std::string_view text) {
 // The chunk is a plain buffer with a size of its own, so that a line costs no string bookkeeping.
 class LineWriter {
 public:
-    LineWriter(ByteSink &sink, const ChargeFileLineCallback &onLine)
-        : sink_(sink), onLine_(onLine), bytes_(kChunkSize + 1024) {}
+    LineWriter(ByteSink &sink, const ChargeFileLineCallback &onLine, ChargeFileWatcher *watcher)
+        : sink_(sink), onLine_(onLine), watcher_(watcher), bytes_(kChunkSize + 1024) {}
 
     // Room for `length` more bytes at the end of the line being built.
     char *room(std::size_t length) {
@@ -72,6 +72,8 @@ public:
         if (onLine_)
             onLine_(std::string_view(bytes_.data() + lineStart_, size_ - lineStart_));
         append(kLineEnd);
+        if (watcher_ != nullptr)
+            lineEnds_.push_back(size_);
         return size_ < kChunkSize || flush();
     }
 
@@ -85,7 +87,11 @@ public:
     bool flush() {
         if (size_ == 0)
             return true;
-        const bool written = sink_.write(std::string_view(bytes_.data(), size_));
+        const std::string_view chunk(bytes_.data(), size_);
+        const bool written = sink_.write(chunk);
+        if (written && watcher_ != nullptr)
+            watcher_->written(chunk, lineEnds_);
+        lineEnds_.clear();
         size_ = 0;
         return written;
     }
@@ -93,7 +99,9 @@ public:
 private:
     ByteSink &sink_;
     const ChargeFileLineCallback &onLine_;
+    ChargeFileWatcher *watcher_;
     std::vector<char> bytes_;
+    std::vector<std::size_t> lineEnds_;
     std::size_t size_ = 0;
     std::size_t lineStart_ = 0;
 };
@@ -149,15 +157,27 @@ bool writeLines(LineWriter &out, const CollectionHeader &header, const ChargeTab
 } // namespace
 
 bool writeChargeFile(ByteSink &sink, const CollectionHeader &header, const ChargeTable &charges,
-                     const ChargeFileLineCallback &onLine) {
+                     const ChargeFileLineCallback &onLine, ChargeFileWatcher *watcher) {
     // Running out of memory is a failed save like a refused write, not an exception for the
     // window to catch.
     try {
-        LineWriter out(sink, onLine);
+        LineWriter out(sink, onLine, watcher);
         return writeLines(out, header, charges);
     } catch (const std::bad_alloc &) {
         return false;
     }
+}
+
+std::size_t chargeFileSizeBound(const CollectionHeader &header, const ChargeTable &charges) {
+    // Each header line at its longest, the trailer with a total and a count of any size, and per
+    // row all its texts (more than it writes: the note and the type are not written) with the
+    // widest blanks for empty fields, four commas, the widest amount and the line end.
+    constexpr std::size_t kLongestPrefix = 64;
+    constexpr std::size_t kPerRow =
+        4 + kEmptyJurisdiction.size() + 2 * kEmptyField.size() + kMaxFixed2Length + kLineEnd.size();
+    const std::size_t lines = 10 * (kLongestPrefix + kLineEnd.size());
+    return lines + header.code.size() + header.name.size() + header.taxYear.size() +
+           4 * kMaxFixed2Length + charges.textBytes() + charges.rowCount() * kPerRow;
 }
 
 std::string chargeFileText(const CollectionHeader &header, const ChargeTable &charges,

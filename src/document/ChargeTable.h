@@ -126,6 +126,13 @@ public:
 
     // Bytes held for the rows and their texts, for the memory budget of big files.
     std::size_t memoryUsage() const;
+    // At least the length of every row's texts together (texts replaced by a change count too).
+    std::size_t textBytes() const {
+        std::size_t bytes = 0;
+        for (const Block &b : blocks_)
+            bytes += b.used;
+        return bytes;
+    }
 
 private:
     static constexpr std::size_t kFields = 6;

@@ -27,6 +27,26 @@ void ListingCollector::operator()(std::string_view fileLine) {
     ends_.push_back(text_.size());
 }
 
+void ListingCollector::adopt(std::string fileText, std::vector<std::size_t> lineEnds) {
+    text_ = std::move(fileText);
+    ends_ = std::move(lineEnds);
+    // The count line is one of the last; the lines after a changed one move back by a blank.
+    std::size_t begin = 0;
+    std::size_t removed = 0;
+    for (std::size_t &end : ends_) {
+        const std::size_t lineBegin = begin - removed;
+        begin = end;
+        end -= removed;
+        if (startsWith(std::string_view(text_).substr(lineBegin, end - lineBegin),
+                       chargefile::kCountPrefix)) {
+            // The last blank before "= ".
+            text_.erase(lineBegin + chargefile::kCountPrefix.size() - 3, 1);
+            ++removed;
+            --end;
+        }
+    }
+}
+
 std::string_view ListingCollector::lineWithEnd(std::size_t index) const {
     const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
     return std::string_view(text_).substr(begin, ends_[index] - begin);

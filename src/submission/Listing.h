@@ -25,6 +25,10 @@ public:
         ends_.clear();
     }
     void operator()(std::string_view fileLine);
+    // The listing of a whole file at once: `fileText` as written, `lineEnds` the offsets just
+    // after each line's CR LF (as the writer's watcher reports them). The same listing as the
+    // writer's lines handed over one by one, without a call per line.
+    void adopt(std::string fileText, std::vector<std::size_t> lineEnds);
 
     // Every line followed by CR LF.
     const std::string &text() const { return text_; }

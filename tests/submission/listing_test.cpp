@@ -84,6 +84,59 @@ TEST(ListingTest, OnlyTheCountPrefixChanges) {
     }
 }
 
+// What the writer's watcher sees, kept as the wizard keeps it.
+class KeepAll final : public ChargeFileWatcher {
+public:
+    void written(std::string_view bytes, const std::vector<std::size_t> &lineEnds) override {
+        for (const std::size_t end : lineEnds)
+            ends.push_back(text.size() + end);
+        text.append(bytes);
+        ++chunks;
+    }
+    std::string text;
+    std::vector<std::size_t> ends;
+    std::size_t chunks = 0;
+};
+
+// Adopting the whole file gives the listing of the lines handed over one by one, line for line,
+// also where a value holds a line break of its own (the writer's line is then kept whole).
+TEST(ListingTest, AdoptingTheWrittenFileGivesTheSameListing) {
+    ChargeTable many;
+    for (int i = 0; i < 3000; ++i)
+        many.append(
+            chargeOf("723", "12345.678", "OWNER " + std::to_string(i), "1", "WATER", "", "Water"));
+    const struct {
+        const char *name;
+        CollectionHeader header;
+        ChargeTable charges;
+    } cases[] = {
+        {"two", headerOf(DistrictKind::RegionalDistrict, "07", "CENTRAL OKANAGAN", "2011"),
+         twoCharges()},
+        {"none", headerOf(DistrictKind::Municipality, "201", "CASTLEGAR", "2011"), ChargeTable{}},
+        {"name with a line break",
+         headerOf(DistrictKind::RegionalDistrict, "07", "X\r\n\"TOTAL CHARGE AMOUNTS    = 9",
+                  "2011"),
+         twoCharges()},
+        {"many chunks", headerOf(DistrictKind::RegionalDistrict, "07", "X", "2011"), many},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListingCollector byLine;
+        KeepAll kept;
+        StringByteSink sink;
+        ASSERT_TRUE(writeChargeFile(
+            sink, c.header, c.charges, [&byLine](std::string_view line) { byLine(line); }, &kept));
+        EXPECT_EQ(kept.text, sink.text());
+        EXPECT_LE(kept.text.size(), chargeFileSizeBound(c.header, c.charges));
+        ListingCollector adopted;
+        adopted.adopt(kept.text, kept.ends);
+        EXPECT_EQ(adopted.text(), byLine.text());
+        EXPECT_EQ(adopted.lines(), byLine.lines());
+        EXPECT_EQ(adopted.lineCount(), c.charges.rowCount() + 10);
+        EXPECT_GE(kept.chunks, c.charges.rowCount() > 2000 ? 2u : 1u);
+    }
+}
+
 TEST(ListingTest, ClearStartsANewListing) {
     ListingCollector listing;
     listing("a");

@@ -146,14 +146,14 @@ std::unique_ptr<ByteSource> openChargeFile(const QString &path) {
 }
 
 bool saveChargeFile(const QString &path, const CollectionHeader &header, const ChargeTable &charges,
-                    const std::function<void(std::string_view)> &onLine) {
+                    ChargeFileWatcher *watcher) {
     const FileFault fault = plantedFault ? *plantedFault : FileFault{};
     QSaveFile file(path);
     // Unbuffered: each write reaches the file system at once, so its count is the real one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     SaveFileSink sink(file, fault.writeFailsAfter);
-    if (!writeChargeFile(sink, header, charges, onLine) || !file.flush() ||
+    if (!writeChargeFile(sink, header, charges, {}, watcher) || !file.flush() ||
         file.error() != QFileDevice::NoError || fault.replaceFails) {
         // Removes the temporary file; the target was never touched.
         file.cancelWriting();
@@ -177,9 +177,8 @@ bool saveFileBytes(const QString &path, std::string_view bytes) {
 }
 
 WriteOutcome writeCollection(const QString &path, CollectionDocument &document,
-                             SettingsStore &settings,
-                             const std::function<void(std::string_view line)> &onLine) {
-    if (!saveChargeFile(path, document.header(), document.charges(), onLine))
+                             SettingsStore &settings, ChargeFileWatcher *watcher) {
+    if (!saveChargeFile(path, document.header(), document.charges(), watcher))
         return WriteOutcome::FileFailed;
     document.setWorkingFile(filePathOf(path));
     if (!rememberDistrict(settings, document.header()))
@@ -188,7 +187,7 @@ WriteOutcome writeCollection(const QString &path, CollectionDocument &document,
 }
 
 SaveResult saveCollection(QWidget *parent, const Services &services, CollectionDocument &document,
-                          const std::function<void(std::string_view)> &onLine) {
+                          ChargeFileWatcher *watcher) {
     FileDialogOptions options;
     options.title = QStringLiteral("Save your Charge File");
     options.directory = QDir::currentPath();
@@ -201,7 +200,7 @@ SaveResult saveCollection(QWidget *parent, const Services &services, CollectionD
         services.prompts.message(parent, kSaveCancelled);
         return {SaveOutcome::Cancelled, {}};
     }
-    if (writeCollection(*path, document, services.settings, onLine) != WriteOutcome::Written) {
+    if (writeCollection(*path, document, services.settings, watcher) != WriteOutcome::Written) {
         services.prompts.message(parent, kSaveFailed);
         return {SaveOutcome::Failed, *path};
     }

@@ -20,6 +20,7 @@ class QWidget;
 namespace drovan {
 struct CollectionHeader;
 class ChargeTable;
+class ChargeFileWatcher;
 class CollectionDocument;
 class SettingsStore;
 } // namespace drovan
@@ -46,12 +47,12 @@ std::unique_ptr<ByteSource> openChargeFile(const QString &path);
 // written and flushed; on any failure the previous file stays as it was and no temporary file is
 // left.
 bool saveChargeFile(const QString &path, const CollectionHeader &header, const ChargeTable &charges,
-                    const std::function<void(std::string_view)> &onLine = {});
+                    ChargeFileWatcher *watcher = nullptr);
 
 // Writes other files (a report, an export) the same way, with the same planted faults.
 bool saveFileBytes(const QString &path, std::string_view bytes);
 
-// The step that writes: the charge file atomically (see saveChargeFile, whose onLine it passes
+// The step that writes: the charge file atomically (see saveChargeFile, whose watcher it passes
 // on), then the working file and the remembered district. Asks nothing and shows nothing.
 enum class WriteOutcome {
     // Written; the file is the working file and the district is remembered.
@@ -62,8 +63,7 @@ enum class WriteOutcome {
     SettingsFailed,
 };
 WriteOutcome writeCollection(const QString &path, CollectionDocument &document,
-                             SettingsStore &settings,
-                             const std::function<void(std::string_view line)> &onLine = {});
+                             SettingsStore &settings, ChargeFileWatcher *watcher = nullptr);
 
 enum class SaveOutcome { Cancelled, Failed, Saved };
 
@@ -74,10 +74,10 @@ struct SaveResult {
 
 // The program's one save of the collection, run by the main window's Save and by the submission
 // wizard: asks for the path (the working file proposed unless the collection is new), writes it
-// with writeCollection, tells the user and marks the document saved. `onLine` sees every line as
-// it is written; after a failure it has seen only part of the file.
+// with writeCollection, tells the user and marks the document saved. `watcher` sees the file as it
+// is written; after a failure it has seen only part of it.
 SaveResult saveCollection(QWidget *parent, const Services &services, CollectionDocument &document,
-                          const std::function<void(std::string_view)> &onLine = {});
+                          ChargeFileWatcher *watcher = nullptr);
 
 enum class LoadOutcome { Cancelled, Failed, Loaded };
 

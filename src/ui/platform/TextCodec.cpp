@@ -2,7 +2,12 @@
 
 #include "document/Windows1252.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace drovan::ui {
 namespace {
@@ -36,45 +41,90 @@ QString toQString(std::string_view windows1252) {
 }
 
 QString toQStringLines(std::string_view windows1252, std::size_t linesPerBlock) {
-    // CR LF and a lone CR become LF, in the bytes, where a line costs one search and one copy.
-    std::string lines;
-    lines.resize(windows1252.size());
-    char *out = lines.data();
-    std::string_view rest = windows1252;
-    while (!rest.empty()) {
-        const void *found = std::memchr(rest.data(), '\r', rest.size());
-        const std::size_t length =
-            found == nullptr
-                ? rest.size()
-                : static_cast<std::size_t>(static_cast<const char *>(found) - rest.data());
-        std::memcpy(out, rest.data(), length);
-        out += length;
-        rest.remove_prefix(length);
-        if (rest.empty())
-            break;
-        *out++ = '\n';
-        rest.remove_prefix(rest.size() > 1 && rest[1] == '\n' ? 2 : 1);
+    QString text;
+    text.reserve(static_cast<qsizetype>(windows1252.size()));
+    LinesToQString lines(linesPerBlock);
+    lines.add(windows1252, text);
+    lines.finish(text);
+    return text;
+}
+
+QChar *LinesToQString::flush(QChar *at) {
+    for (; pending_ > 0; --pending_) {
+        ++breaks_;
+        *at++ = linesPerBlock_ > 1 && breaks_ % linesPerBlock_ != 0 ? QChar(QChar::LineSeparator)
+                                                                    : QChar(u'\n');
     }
-    std::size_t size = static_cast<std::size_t>(out - lines.data());
-    if (size > 0 && lines[size - 1] == '\n')
-        --size;
-    QString text = fromLatin1Bytes(lines.data(), size);
-    if (linesPerBlock > 1) {
-        std::size_t line = 0;
-        const char *const begin = lines.data();
-        const char *const end = begin + size;
-        QChar *chars = text.data();
-        for (const char *at = begin; at != end;) {
-            const void *found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
-            if (found == nullptr)
+    return at;
+}
+
+void LinesToQString::add(std::string_view windows1252, QString &out) {
+    // Room for every byte as a character, the line ends owed from before and one wide store.
+    constexpr std::size_t kWide = 16;
+    const qsizetype before = out.size();
+    out.resize(before + static_cast<qsizetype>(windows1252.size() + pending_ + kWide));
+    QChar *at = out.data() + before;
+    const char *bytes = windows1252.data();
+    const std::size_t size = windows1252.size();
+    std::size_t i = 0;
+    for (;;) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time up to the next line end or byte that differs from Latin-1:
+        // widened in one step, as Latin-1 they are their own characters.
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i below = _mm_set1_epi8(0x20);
+        const __m128i zero = _mm_setzero_si128();
+        while (i + kWide <= size) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            // 0x80 to 0x9F become 0 to 31 and are the only bytes then in that signed range.
+            const __m128i flipped = _mm_xor_si128(v, flip);
+            const __m128i differs = _mm_and_si128(_mm_cmpgt_epi8(flipped, _mm_set1_epi8(-1)),
+                                                  _mm_cmplt_epi8(flipped, below));
+            const __m128i special =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), differs);
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+            const std::size_t plain =
+                mask == 0 ? kWide : static_cast<std::size_t>(std::countr_zero(mask));
+            if (plain == 0)
                 break;
-            const auto index = static_cast<const char *>(found) - begin;
-            if (++line % linesPerBlock != 0)
-                chars[index] = QChar(QChar::LineSeparator);
-            at = static_cast<const char *>(found) + 1;
+            at = flush(at);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(at), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(at + 8), _mm_unpackhi_epi8(v, zero));
+            at += plain;
+            i += plain;
+            afterCr_ = false;
+        }
+#endif
+        if (i == size)
+            break;
+        const char c = bytes[i++];
+        if (c == '\r') {
+            ++pending_;
+            afterCr_ = true;
+        } else if (c == '\n') {
+            if (!afterCr_)
+                ++pending_;
+            afterCr_ = false;
+        } else {
+            at = flush(at);
+            *at++ = QChar(static_cast<char16_t>(cp1252::toUnicode(static_cast<unsigned char>(c))));
+            afterCr_ = false;
         }
     }
-    return text;
+    out.truncate(at - out.data());
+}
+
+void LinesToQString::finish(QString &out) {
+    if (pending_ == 0)
+        return;
+    // One line end at the very end goes, as a text box holds its lines.
+    --pending_;
+    const qsizetype before = out.size();
+    out.resize(before + static_cast<qsizetype>(pending_));
+    out.truncate(flush(out.data() + before) - out.data());
+    afterCr_ = false;
 }
 
 std::string fromQString(const QString &text) {

@@ -15,6 +15,26 @@ QString toQString(std::string_view windows1252);
 // and a million of them cost it seconds where ten thousand cost next to nothing. The document's
 // plain text reads both as LF.
 QString toQStringLines(std::string_view windows1252, std::size_t linesPerBlock = 0);
+
+// toQStringLines a piece at a time: the pieces given to add() in turn, then finish(), append
+// to `out` exactly the text toQStringLines gives for all of them together. Line ends may be split
+// between pieces.
+class LinesToQString {
+public:
+    explicit LinesToQString(std::size_t linesPerBlock = 0) : linesPerBlock_(linesPerBlock) {}
+    void add(std::string_view windows1252, QString &out);
+    // After the last piece: the line ends still owed, but for one at the very end.
+    void finish(QString &out);
+
+private:
+    QChar *flush(QChar *at);
+
+    std::size_t linesPerBlock_;
+    std::size_t breaks_ = 0;
+    // Line ends read but not yet written: a line end is written only once text follows it.
+    std::size_t pending_ = 0;
+    bool afterCr_ = false;
+};
 // A character Windows-1252 cannot hold becomes '?'.
 std::string fromQString(const QString &text);
 

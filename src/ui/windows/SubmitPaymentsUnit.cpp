@@ -27,11 +27,18 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include <QTextCursor>
+
+#include <condition_variable>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace drovan::ui {
 namespace {
@@ -222,70 +229,141 @@ namespace {
 // Lines of the memo per block of its document (see toQStringLines).
 constexpr std::size_t kMemoLinesPerBlock = 100;
 
+// The read back compares the file with what was written this much at a time.
+constexpr std::size_t kReadBackChunk = std::size_t{1} << 20;
+
 } // namespace
 
-// Lays out the memo's document from the charge file's text on a second thread, while the save
-// writes the same text to the file; the save then only has to check that the file read back is
-// that text. The collection cannot change meanwhile: the wizard is modal and the save runs on the
-// window's thread.
-class MemoBuilder {
+// Watches the save write the charge file: keeps every byte written, where each line ends, and on
+// a second thread lays out the memo's document from the bytes as they come, so that the memo is
+// ready nearly as soon as the file is. The collection cannot change meanwhile: the wizard is modal
+// and the save runs on the window's thread.
+class MemoBuilder final : public ChargeFileWatcher {
 public:
-    MemoBuilder() = default;
-    MemoBuilder(const MemoBuilder &) = delete;
-    MemoBuilder &operator=(const MemoBuilder &) = delete;
-    ~MemoBuilder() { wait(); }
-
-    void start(const CollectionHeader &header, const ChargeTable &charges) {
-        QThread *const owner = QThread::currentThread();
-        // Without a second thread the memo is made from the file read back, as before.
+    explicit MemoBuilder(std::size_t sizeBound) {
         try {
-            thread_ =
-                std::thread([this, header, &charges, owner] { build(header, charges, owner); });
-        } catch (const std::system_error &) {
+            text_.reserve(sizeBound);
+        } catch (const std::bad_alloc &) {
         }
     }
-    void wait() {
+    MemoBuilder(const MemoBuilder &) = delete;
+    MemoBuilder &operator=(const MemoBuilder &) = delete;
+    ~MemoBuilder() override { finish(); }
+
+    void written(std::string_view bytes, const std::vector<std::size_t> &lineEnds) override {
+        const std::size_t base = text_.size();
+        if (base + bytes.size() > text_.capacity())
+            waitUntilCaughtUp(); // the bytes are about to move
+        text_.append(bytes);
+        for (const std::size_t end : lineEnds)
+            lineEnds_.push_back(base + end);
+        {
+            const std::lock_guard lock(mutex_);
+            bytes_ = text_.data();
+            published_ = text_.size();
+        }
+        wake_.notify_all();
+        if (!started_) {
+            started_ = true;
+            owner_ = QThread::currentThread();
+            // Without a second thread the document is made from the file read back.
+            try {
+                thread_ = std::thread([this] { build(); });
+            } catch (const std::system_error &) {
+            }
+        }
+    }
+
+    // No more bytes come; the document is complete once this returns.
+    void finish() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
         if (thread_.joinable())
             thread_.join();
     }
-    // After wait(): the document of `bytes`, when the text it was made from is exactly those.
-    std::unique_ptr<QTextDocument> documentOf(std::string_view bytes) {
-        if (document_ && !text_.empty() && std::string_view(text_) == bytes)
-            return std::move(document_);
-        return nullptr;
+
+    // After finish(): every byte written, and the document of them.
+    const std::string &text() const { return text_; }
+    std::string takeText() { return std::move(text_); }
+    std::vector<std::size_t> takeLineEnds() { return std::move(lineEnds_); }
+    std::unique_ptr<QTextDocument> takeDocument() {
+        return failed_ ? nullptr : std::move(document_);
     }
 
 private:
-    void build(const CollectionHeader &header, const ChargeTable &charges, QThread *owner) {
-        try {
-            text_ = chargeFileText(header, charges);
-            auto document = std::make_unique<QTextDocument>();
-            document->setPlainText(toQStringLines(text_, kMemoLinesPerBlock));
-            document->moveToThread(owner);
-            document_ = std::move(document);
-        } catch (const std::bad_alloc &) {
-            text_.clear();
-            document_.reset();
-        }
+    void waitUntilCaughtUp() {
+        std::unique_lock lock(mutex_);
+        caughtUp_.wait(lock, [this] { return !building_ || converted_ == published_; });
     }
 
-    std::thread thread_;
+    void build() {
+        std::unique_lock lock(mutex_);
+        building_ = true;
+        try {
+            auto document = std::make_unique<QTextDocument>();
+            document->setUndoRedoEnabled(false);
+            QTextCursor cursor(document.get());
+            LinesToQString lines(kMemoLinesPerBlock);
+            QString piece;
+            for (;;) {
+                wake_.wait(lock, [this] { return done_ || converted_ < published_; });
+                if (converted_ == published_)
+                    break;
+                const std::string_view bytes(bytes_ + converted_, published_ - converted_);
+                lock.unlock();
+                piece.resize(0); // keeps its room
+                lines.add(bytes, piece);
+                cursor.insertText(piece);
+                lock.lock();
+                converted_ += bytes.size();
+                caughtUp_.notify_all();
+            }
+            lock.unlock();
+            piece.resize(0);
+            lines.finish(piece);
+            cursor.insertText(piece);
+            cursor = QTextCursor();
+            document->setUndoRedoEnabled(true);
+            document->moveToThread(owner_);
+            document_ = std::move(document);
+            lock.lock();
+        } catch (const std::bad_alloc &) {
+            if (!lock.owns_lock())
+                lock.lock();
+            failed_ = true;
+        }
+        building_ = false;
+        caughtUp_.notify_all();
+    }
+
     std::string text_;
+    std::vector<std::size_t> lineEnds_;
+    bool started_ = false;
+    QThread *owner_ = nullptr;
+    std::thread thread_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable caughtUp_;
+    const char *bytes_ = nullptr;
+    std::size_t published_ = 0;
+    std::size_t converted_ = 0;
+    bool done_ = false;
+    bool building_ = false;
+    bool failed_ = false;
     std::unique_ptr<QTextDocument> document_;
 };
 
 void TSubmitPayments::Button_Save_SaveClick() {
     Ui::TSubmitPayments &f = *form_;
-    ListingCollector listing;
-    MemoBuilder memo;
-    // The main window's own save, so both write the same file and remember the same settings.
-    // The memo's document is made meanwhile, from the moment the file is chosen.
-    const SaveResult saved = saveCollection(this, services_, document_, [&](std::string_view line) {
-        if (listing.lineCount() == 0)
-            memo.start(document_.header(), document_.charges());
-        listing(line);
-    });
-    memo.wait();
+    // The main window's own save, so both write the same file and remember the same settings;
+    // the builder keeps what it writes for the listing and the memo.
+    MemoBuilder memo(chargeFileSizeBound(document_.header(), document_.charges()));
+    const SaveResult saved = saveCollection(this, services_, document_, &memo);
+    memo.finish();
     if (saved.outcome == SaveOutcome::Cancelled)
         return;
     f.ListBoxPayments->clear();
@@ -294,11 +372,11 @@ void TSubmitPayments::Button_Save_SaveClick() {
         // collection, and the file at the path is the previous one (a save never destroys it).
         // Neither may reach the e-mail, so both go; Save stays open for another try.
         listing_->clear();
-        f.Memo->clear();
+        showMemo(nullptr);
         return;
     }
-    *listing_ = std::move(listing);
     readBack(saved.path, memo);
+    listing_->adopt(memo.takeText(), memo.takeLineEnds());
     f.Button_Save_Save->setEnabled(false);
     f.Button_Save_Next->setEnabled(true);
     f.Label_Save_SavedFileName->setText(saved.path);
@@ -306,30 +384,81 @@ void TSubmitPayments::Button_Save_SaveClick() {
     f.Label_Save_SavedFileName_Label->show();
 }
 
+namespace {
+
+// True when the file holds exactly `bytes`, read a chunk at a time; nothing when it cannot be
+// read.
+std::optional<bool> fileHolds(QFile &file, std::string_view bytes) {
+    if (file.size() != static_cast<qint64>(bytes.size()))
+        return false;
+    const auto chunk = std::make_unique<char[]>(kReadBackChunk);
+    std::size_t offset = 0;
+    for (;;) {
+        const qint64 count = file.read(chunk.get(), static_cast<qint64>(kReadBackChunk));
+        if (count < 0)
+            return std::nullopt;
+        if (count == 0)
+            return offset == bytes.size();
+        const auto size = static_cast<std::size_t>(count);
+        if (bytes.size() - offset < size ||
+            std::memcmp(chunk.get(), bytes.data() + offset, size) != 0)
+            return false;
+        offset += size;
+    }
+}
+
+} // namespace
+
 void TSubmitPayments::readBack(const QString &path, MemoBuilder &memo) {
-    Ui::TSubmitPayments &f = *form_;
-    f.Memo->clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        showMemo(nullptr);
         services_.prompts.message(this, kReadBackFailed);
         return;
     }
-    const QByteArray bytes = file.readAll();
+    // The memo shows the file as it is on disk: the document made beside the save when the file
+    // holds what was written, as it does unless something changed it since.
+    const std::optional<bool> same = fileHolds(file, memo.text());
+    if (!same) {
+        showMemo(nullptr);
+        services_.prompts.message(this, kReadBackFailed);
+        return;
+    }
+    if (*same) {
+        if (std::unique_ptr<QTextDocument> made = memo.takeDocument()) {
+            showMemo(std::move(made));
+            return;
+        }
+    }
+    QByteArray bytes;
+    if (file.seek(0))
+        bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
+        showMemo(nullptr);
         services_.prompts.message(this, kReadBackFailed);
         return;
     }
-    // The whole file in one go: the document made beside the save when the file holds what it
-    // was made from, as it does unless something changed the file since.
-    const std::string_view read(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (std::unique_ptr<QTextDocument> made = memo.documentOf(read)) {
-        made->setDefaultFont(f.Memo->font());
-        made->setDocumentLayout(new QPlainTextDocumentLayout(made.get()));
-        made->setParent(f.Memo);
-        f.Memo->setDocument(made.release());
-    } else {
-        f.Memo->setPlainText(toQStringLines(read, kMemoLinesPerBlock));
+    auto document = std::make_unique<QTextDocument>();
+    document->setPlainText(
+        toQStringLines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                       kMemoLinesPerBlock));
+    showMemo(std::move(document));
+}
+
+void TSubmitPayments::showMemo(std::unique_ptr<QTextDocument> document) {
+    Ui::TSubmitPayments &f = *form_;
+    QTextDocument *const old = f.Memo->document();
+    // The memo lets go of a document of its own making by itself, not of one made here.
+    QTextDocument *const ours = old->parent() == f.Memo ? old : nullptr;
+    if (!document) {
+        f.Memo->clear();
+        return;
     }
+    document->setDefaultFont(f.Memo->font());
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document.get()));
+    document->setParent(f.Memo);
+    f.Memo->setDocument(document.release());
+    delete ours;
 }
 
 void TSubmitPayments::Button_Manual_GoToEmailClick() {

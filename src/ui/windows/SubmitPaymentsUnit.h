@@ -9,6 +9,7 @@
 
 class QLabel;
 class QShowEvent;
+class QTextDocument;
 
 namespace Ui {
 class TSubmitPayments;
@@ -64,6 +65,8 @@ private:
     enum class Page { Start, Save, Manual, Done };
     void showPage(Page page);
     void readBack(const QString &path, MemoBuilder &memo);
+    // The memo shows `document`, or nothing when it is null.
+    void showMemo(std::unique_ptr<QTextDocument> document);
 
     Services services_;
     CollectionDocument &document_;

@@ -49,6 +49,34 @@ private Q_SLOTS:
             QCOMPARE(toQStringLines(c.bytes), c.lines);
     }
 
+    // The memo's text made a piece at a time, with its line ends split anywhere between pieces,
+    // is the text made at once; long runs take the wide path, every hundredth line end an LF.
+    void textCodecLinesInPiecesAreTheWholeText() {
+        std::string bytes;
+        for (int i = 0; i < 250; ++i) {
+            bytes += "723,12345.678,OWNER \xC9" + std::to_string(i) + ",1.00,\x80 BIN GARBAGE";
+            bytes += i % 17 == 0 ? "\r" : i % 13 == 0 ? "\n" : i % 11 == 0 ? "\r\r\n" : "\r\n";
+        }
+        bytes += "\r\n\r\n";
+        for (const std::size_t perBlock : {std::size_t{0}, std::size_t{100}}) {
+            const QString whole = toQStringLines(bytes, perBlock);
+            // 250 lines, 20 of them with a CR of their own before CR LF, one empty line at the end.
+            QCOMPARE(whole.count(QChar(u'\n')) + whole.count(QChar(QChar::LineSeparator)), 271);
+            QCOMPARE(whole.count(QChar(u'\n')), perBlock == 0 ? 271 : 2);
+            QVERIFY(
+                whole.startsWith(QStringLiteral("723,12345.678,OWNER \u00C90,1.00,\u20AC BIN")));
+            for (const std::size_t piece :
+                 {std::size_t{1}, std::size_t{7}, std::size_t{64}, std::size_t{1000}}) {
+                LinesToQString lines(perBlock);
+                QString text;
+                for (std::size_t at = 0; at < bytes.size(); at += piece)
+                    lines.add(std::string_view(bytes).substr(at, piece), text);
+                lines.finish(text);
+                QCOMPARE(text, whole);
+            }
+        }
+    }
+
     void settingsReadTheDefaultWhenAbsent() {
         QTemporaryDir dir;
         QtSettingsStore store(dir.filePath(QStringLiteral("absent/Drovan (Pellimore).ini")));

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "widgets/Colours.h"
@@ -446,6 +447,10 @@ private Q_SLOTS:
         QCOMPARE(listingCount(), 12);
         QCOMPARE(memo()->toPlainText(),
                  fileLines(readAll(path("two.txt"))).join(QLatin1Char('\n')));
+        // The first save's text is gone, not kept beside the memo's new one.
+        QCOMPARE(memo()->findChildren<QTextDocument *>(Qt::FindDirectChildrenOnly).size(), 1);
+        QCOMPARE(memo()->findChildren<QTextDocument *>(Qt::FindDirectChildrenOnly).first(),
+                 memo()->document());
     }
 
     void emailSubmissionSendsTheListing() {
