@@ -10,12 +10,12 @@
 #include "platform/Platform.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/TextCodec.h"
+#include "submission/Listing.h"
 #include "windows/FormSet.h"
 #include "windows/RegionalUtilityPayments.h"
 #include "windows/SubmitPaymentsUnit.h"
 
 #include <QDate>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -93,11 +93,11 @@ class WizardMapiTest : public QObject {
         prompts_.messages.clear();
     }
 
+    // The listing the wizard keeps of its save; the hidden list box that bears its name is empty.
     QStringList listing() {
-        auto *list = wizard_->findChild<QListWidget *>(QStringLiteral("ListBoxPayments"));
         QStringList lines;
-        for (int i = 0; list != nullptr && i < list->count(); ++i)
-            lines.append(list->item(i)->text());
+        for (const std::string_view line : wizard_->listing().lines())
+            lines.append(toQString(line));
         return lines;
     }
 

@@ -2,8 +2,12 @@
 
 #include "platform/TextCodec.h"
 
+#if DROVAN_HAVE_QUAZIP
 #include <quazip.h>
 #include <quazipfile.h>
+#else
+#include <QtGui/private/qzipreader_p.h>
+#endif
 
 #include <QHash>
 #include <QLocale>
@@ -15,6 +19,7 @@ namespace {
 constexpr qint64 kMaxPartSize = qint64{1} << 30;
 
 // One part of the zip, whole; nothing when it is missing or unreadable.
+#if DROVAN_HAVE_QUAZIP
 std::optional<QByteArray> readPart(const QString &zipPath, const QString &part) {
     QuaZip zip(zipPath);
     if (!zip.open(QuaZip::mdUnzip))
@@ -33,6 +38,27 @@ std::optional<QByteArray> readPart(const QString &zipPath, const QString &part) 
         return std::nullopt;
     return bytes;
 }
+#else
+// Where no QuaZip is built (the Windows program made here), Qt's own zip reader serves.
+std::optional<QByteArray> readPart(const QString &zipPath, const QString &part) {
+    const QZipReader zip(zipPath);
+    if (!zip.isReadable() || zip.status() != QZipReader::NoError)
+        return std::nullopt;
+    const QList<QZipReader::FileInfo> entries = zip.fileInfoList();
+    for (const QZipReader::FileInfo &entry : entries) {
+        if (!entry.isFile || entry.filePath.compare(part, Qt::CaseInsensitive) != 0)
+            continue;
+        if (entry.size > kMaxPartSize)
+            return std::nullopt;
+        QByteArray bytes = zip.fileData(entry.filePath);
+        // The reader gives an empty array for a part it cannot inflate.
+        if (bytes.size() != entry.size)
+            return std::nullopt;
+        return bytes;
+    }
+    return std::nullopt;
+}
+#endif
 
 // A relationship target is relative to the workbook's folder unless it starts with a slash.
 QString partOfTarget(const QString &target) {
