@@ -53,6 +53,8 @@ endif()
 
 # dist/: the program and what it loads, found by following the DLL imports from Drovan.exe and
 # the plugins through Qt's folder and MinGW's run-time folders.
+# Qt's imported targets are seen only where Qt was looked for.
+find_package(Qt6 REQUIRED COMPONENTS Core)
 get_target_property(qt_core_location Qt6::Core IMPORTED_LOCATION_RELEASE)
 if(NOT qt_core_location)
     get_target_property(qt_core_location Qt6::Core IMPORTED_LOCATION)
