@@ -16,6 +16,7 @@ void appendFixed2(std::string &out, Currency amount);
 inline constexpr std::size_t kMaxFixed2Length = 24;
 
 // Writes that text at `out`, which has room for kMaxFixed2Length characters; returns its end.
+// The bytes of that room past the text's end may be overwritten.
 char *writeFixed2(char *out, Currency amount);
 
 } // namespace drovan

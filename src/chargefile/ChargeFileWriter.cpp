@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -14,6 +19,8 @@ namespace drovan {
 namespace {
 
 using namespace chargefile;
+
+static_assert(kLineEnd.size() == 2);
 
 // Lines are gathered into chunks of this size so that a big file costs few sink writes.
 constexpr std::size_t kChunkSize = 64 * 1024;
@@ -31,6 +38,46 @@ char *copyField(char *at, std::string_view text) {
 // (quotes are dropped when the line is cleaned, the blank between them stays).
 constexpr std::string_view kEmptyField = " ";
 constexpr std::string_view kEmptyJurisdiction = " \" \"";
+
+// The same texts where a whole-width copy may read past them, as it may read past the table's.
+constexpr std::size_t kSlack = ChargeTable::kTextReadSlack;
+struct PaddedText {
+    char bytes[kSlack + 8] = {};
+    std::size_t size = 0;
+    constexpr explicit PaddedText(std::string_view text) : size(text.size()) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            bytes[i] = text[i];
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
+constexpr PaddedText kPaddedEmptyField(kEmptyField);
+constexpr PaddedText kPaddedEmptyJurisdiction(kEmptyJurisdiction);
+
+// Copies a field of at most `Width` bytes in one fixed-width move; the bytes past its end are
+// overwritten by what follows.
+template <std::size_t Width> char *copyWhole(char *to, std::string_view text) {
+    static_assert(Width <= kSlack);
+    detail::moveFixed<Width>(to, text.data());
+    return to + text.size();
+}
+
+// True when the bytes hold a double quote; they may be read up to 16 bytes past their end.
+bool holdsQuote(const char *bytes, std::size_t size) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    for (std::size_t i = 0; i < size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote)));
+        if (size - i < 16)
+            found &= (1u << (size - i)) - 1;
+        if (found != 0)
+            return true;
+    }
+    return false;
+#else
+    return std::memchr(bytes, '"', size) != nullptr;
+#endif
+}
 
 std::string_view orWhenEmpty(std::string_view text, std::string_view empty) {
     return text.empty() ? empty : text;
@@ -71,7 +118,10 @@ public:
     bool end() {
         if (onLine_)
             onLine_(std::string_view(bytes_.data() + lineStart_, size_ - lineStart_));
-        append(kLineEnd);
+        char *at = room(kLineEnd.size());
+        at[0] = kLineEnd[0];
+        at[1] = kLineEnd[1];
+        size_ += kLineEnd.size();
         if (watcher_ != nullptr)
             lineEnds_.push_back(size_);
         return size_ < kChunkSize || flush();
@@ -116,20 +166,34 @@ bool writeLines(LineWriter &out, const CollectionHeader &header, const ChargeTab
         return false;
 
     // The total is of the rows written, not the document's running total.
+    // Summed in one machine word, folded into the exact sum only before the word would overflow.
     CurrencySum total;
+    std::int64_t partial = 0;
     const std::size_t count = charges.rowCount();
     for (std::size_t i = 0; i < count; ++i) {
         const Currency amount = charges.amount(i);
-        total.add(amount);
+        const std::int64_t units = amount.units();
+        constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+        constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+        if ((units > 0 && partial > kMax - units) || (units < 0 && partial < kMin - units)) {
+            total.add(Currency::fromUnits(partial));
+            partial = 0;
+        }
+        partial += units;
         const ChargeTable::Texts texts = charges.texts(i);
-        const std::string_view jurisdiction = orWhenEmpty(texts.jurisdiction, kEmptyJurisdiction);
-        const std::string_view folio = orWhenEmpty(texts.folioNumber, kEmptyField);
-        const std::string_view name = orWhenEmpty(texts.name, kEmptyField);
+        const std::string_view jurisdiction =
+            orWhenEmpty(texts.jurisdiction, kPaddedEmptyJurisdiction.view());
+        const std::string_view folio = orWhenEmpty(texts.folioNumber, kPaddedEmptyField.view());
+        const std::string_view name = orWhenEmpty(texts.name, kPaddedEmptyField.view());
         const std::string_view explanation = texts.explanation;
         out.begin();
+        // Room for the whole-width moves past the line's end.
         char *at = out.room(jurisdiction.size() + folio.size() + name.size() + explanation.size() +
-                            kMaxFixed2Length + 4);
+                            kMaxFixed2Length + 4 + kSlack);
         char *const start = at;
+        static_assert(ChargeWidths::Jurisdiction < 8 && kEmptyJurisdiction.size() <= 8 &&
+                      ChargeWidths::Folio_Number <= 32 && ChargeWidths::Name <= 64 &&
+                      ChargeWidths::Explanation <= 64);
         const auto writeRow = [&](auto copy) {
             at = copy(start, jurisdiction);
             *at++ = kFieldSeparator;
@@ -141,15 +205,29 @@ bool writeLines(LineWriter &out, const CollectionHeader &header, const ChargeTab
             *at++ = kFieldSeparator;
             at = copy(at, explanation);
         };
-        writeRow([](char *to, std::string_view text) { return copyField(to, text); });
-        // Nearly no row holds a double quote: one look at the written line keeps that case cheap.
-        if (std::memchr(start, '"', static_cast<std::size_t>(at - start)) != nullptr)
+        // Fields of known widths, each in one move; a field of the table is never wider.
+        at = copyWhole<8>(start, jurisdiction);
+        *at++ = kFieldSeparator;
+        at = copyWhole<32>(at, folio);
+        *at++ = kFieldSeparator;
+        at = copyWhole<64>(at, name);
+        *at++ = kFieldSeparator;
+        at = writeFixed2(at, amount);
+        *at++ = kFieldSeparator;
+        at = copyWhole<64>(at, explanation);
+        // Nearly no row holds a double quote: one look at its texts, which lie in the table one
+        // after another, keeps that case cheap (the line just written is not read back). The
+        // blanks that stand for empty fields hold quotes in pairs, which are written as they are.
+        if (holdsQuote(texts.jurisdiction.data(), texts.jurisdiction.size() +
+                                                      texts.folioNumber.size() + texts.name.size() +
+                                                      texts.explanation.size()))
             writeRow([](char *to, std::string_view text) { return copyDataField(to, text); });
         out.grow(at);
         if (!out.end())
             return false;
     }
 
+    total.add(Currency::fromUnits(partial));
     return out.emit(kRuleLine) && out.emit(kTotalPrefix, total.toFixed2()) &&
            out.emit(kCountPrefix, std::to_string(count)) && out.emit(kRuleLine) && out.flush();
 }

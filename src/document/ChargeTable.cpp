@@ -55,8 +55,9 @@ std::string_view ChargeTable::field(std::size_t index, std::size_t which) const 
 
 char *ChargeTable::takeText(std::size_t size, std::uint32_t &place) {
     static_assert(kLargestBlock <= std::size_t{1} << kOffsetBits);
-    // A block is never quite filled, so that every offset in it, the next one too, fits its bits.
-    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used <= size) {
+    // A block is never quite filled, so that every offset in it, the next one too, fits its bits,
+    // and every text may be read kTextReadSlack bytes past its end.
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used <= size + kTextReadSlack) {
         if (blocks_.size() >= std::size_t{1} << (32 - kOffsetBits))
             throw std::bad_alloc();
         const std::size_t capacity =

@@ -87,6 +87,10 @@ public:
     std::string_view explanationNote(std::size_t index) const { return field(index, 4); }
     std::string_view explanationButton(std::size_t index) const { return field(index, 5); }
 
+    // Every text the table hands out may be read this many bytes past its end (the bytes there
+    // are of no meaning), so that a walk can copy a field in whole fixed-width moves.
+    static constexpr std::size_t kTextReadSlack = 64;
+
     // A row's texts at once, for walks over every row: jurisdiction, folio number, name,
     // explanation, note and type, in that order.
     struct Texts {

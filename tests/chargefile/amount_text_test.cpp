@@ -16,26 +16,13 @@ using drovan::writeFixed2;
 namespace {
 
 TEST(AmountTextTest, AppendsWhatToFixed2Gives) {
-    std::vector<std::int64_t> units = {0,
-                                       1,
-                                       49,
-                                       50,
-                                       51,
-                                       149,
-                                       150,
-                                       151,
-                                       -1,
-                                       -50,
-                                       -51,
-                                       -150,
-                                       70000,
-                                       12345000,
-                                       999999999999900,
-                                       1000000000000000,
-                                       std::numeric_limits<std::int64_t>::max(),
-                                       std::numeric_limits<std::int64_t>::min(),
-                                       std::numeric_limits<std::int64_t>::max() - 49,
-                                       std::numeric_limits<std::int64_t>::min() + 50};
+    std::vector<std::int64_t> units = {
+        0, 1, 49, 50, 51, 149, 150, 151, -1, -50, -51, -150, 70000, 12345000,
+        // Eight digits before the point, and nine.
+        999999999900, 999999999950, 1000000000000, -999999999900, -1000000000000, 999999999999900,
+        1000000000000000, std::numeric_limits<std::int64_t>::max(),
+        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max() - 49,
+        std::numeric_limits<std::int64_t>::min() + 50};
     std::mt19937_64 random(42);
     for (int i = 0; i < 20000; ++i) {
         // Every magnitude, and ties to the cent in particular.
