@@ -155,6 +155,69 @@ private:
     LineMarks marks_;
 };
 
+// explanationPartsOf for a million lines: a file holds few distinct explanations, so each one's
+// type and note are kept, a few dozen at a time, and looked up by the explanation's bytes.
+class ExplanationMemo {
+public:
+    struct Parts {
+        std::string_view button; // the type's stored name
+        std::string_view note;   // valid until the next call
+        // Both may be read ChargeTable::kTextReadSlack bytes past their start.
+        bool padded = false;
+    };
+    Parts partsOf(std::string_view explanation) {
+        Parts parts;
+        if (explanation.size() > Entry::kLongest) {
+            parts.button = explanationPartsOf(explanation, scratch_, parts.note);
+            return parts;
+        }
+        Entry &entry = entries_[slotOf(explanation)];
+        if (entry.button.empty() || entry.size != explanation.size() ||
+            std::memcmp(entry.text.data(), explanation.data(), explanation.size()) != 0) {
+            std::string_view note;
+            const std::string_view button = explanationPartsOf(explanation, scratch_, note);
+            // A note is never longer than its explanation; a stored name is a short word.
+            entry.noteSize = note.size();
+            std::memcpy(entry.note.data(), note.data(), note.size());
+            entry.buttonSize = std::min(button.size(), Entry::kLongest);
+            std::memcpy(entry.buttonText.data(), button.data(), entry.buttonSize);
+            entry.button = button;
+            entry.size = explanation.size();
+            std::memcpy(entry.text.data(), explanation.data(), explanation.size());
+        }
+        parts.button = std::string_view(entry.buttonText.data(), entry.buttonSize);
+        parts.note = std::string_view(entry.note.data(), entry.noteSize);
+        parts.padded = true;
+        return parts;
+    }
+
+private:
+    struct Entry {
+        // Longer explanations than entry writes are not kept.
+        static constexpr std::size_t kLongest = 64;
+        static constexpr std::size_t kPadded = kLongest + ChargeTable::kTextReadSlack;
+        std::array<char, kLongest> text{};
+        std::size_t size = 0;
+        std::string_view button; // empty while the entry is unused
+        std::array<char, kPadded> buttonText{};
+        std::size_t buttonSize = 0;
+        std::array<char, kPadded> note{};
+        std::size_t noteSize = 0;
+    };
+    static constexpr std::size_t kEntries = 64;
+    static std::size_t slotOf(std::string_view text) {
+        std::size_t h = text.size();
+        if (!text.empty())
+            h = h * 131 + static_cast<unsigned char>(text.front()) * 31 +
+                static_cast<unsigned char>(text.back()) +
+                static_cast<unsigned char>(text[text.size() / 2]) * 7;
+        return h % kEntries;
+    }
+
+    std::array<Entry, kEntries> entries_;
+    std::string scratch_;
+};
+
 class Loader {
 public:
     explicit Loader(const ChargeFileReadOptions &options) {
@@ -194,7 +257,8 @@ private:
     void headerLine(std::string_view text);
     void dataLine(std::string_view text);
     void plainDataLine(std::string_view text, const LineMarks &marks);
-    void addCharge(const std::array<std::string_view, 5> &fields);
+    // `padded`: the fields lie in the read buffer, which may be read past their end.
+    void addCharge(const std::array<std::string_view, 5> &fields, bool padded);
     void layoutError();
 
     ChargeFileLoad result_;
@@ -209,8 +273,8 @@ private:
     std::string cleanedScratch_;
     DataLineFields line_;
     FolioDisplayCache folios_;
+    ExplanationMemo explanations_;
     std::string folio_;
-    std::string note_;
 };
 
 // The line cleaning and splitting would leave as it is: no double quote, no two blanks in a row,
@@ -236,7 +300,7 @@ void Loader::plainDataLine(std::string_view text, const LineMarks &marks) {
         begin = marks.commas[i] + 1;
     }
     fields[4] = text.substr(begin);
-    addCharge(fields);
+    addCharge(fields, true);
 }
 
 void Loader::headerLine(std::string_view text) {
@@ -304,17 +368,19 @@ void Loader::dataLine(std::string_view text) {
         layoutError();
         return;
     }
-    addCharge(line_.fields);
+    addCharge(line_.fields, false);
 }
 
-void Loader::addCharge(const std::array<std::string_view, 5> &fields) {
+void Loader::addCharge(const std::array<std::string_view, 5> &fields, bool padded) {
     ChargeView charge;
     charge.Jurisdiction = leftChars(trimView(fields[0]), 3);
     const std::string_view folio = trimView(fields[1]);
-    if (folios_.isDisplayForm(charge.Jurisdiction, folio) ||
+    if ((padded ? folios_.isDisplayFormPadded(charge.Jurisdiction, folio)
+                : folios_.isDisplayForm(charge.Jurisdiction, folio)) ||
         isUnmaskedDisplayForm(charge.Jurisdiction, folio)) {
         charge.Folio_Number = folio;
     } else {
+        padded = false; // the folio is made in a string of its own
         const std::string completed = AddTrailingZeroes(folio);
         if (completed.empty())
             folio_.clear();
@@ -325,10 +391,14 @@ void Loader::addCharge(const std::array<std::string_view, 5> &fields) {
     charge.Name = trimView(fields[2]);
     charge.Payment_Amount = dataLineAmount(fields[3]);
     charge.Explanation = trimView(fields[4]);
-    charge.Explanation_Button =
-        explanationPartsOf(charge.Explanation, note_, charge.Explanation_Note);
+    const ExplanationMemo::Parts parts = explanations_.partsOf(charge.Explanation);
+    charge.Explanation_Button = parts.button;
+    charge.Explanation_Note = parts.note;
 
-    result_.charges.append(charge);
+    if (padded && parts.padded)
+        result_.charges.appendPadded(charge);
+    else
+        result_.charges.append(charge);
     result_.total.add(charge.Payment_Amount);
 }
 

@@ -71,7 +71,7 @@ char *ChargeTable::takeText(std::size_t size, std::uint32_t &place) {
     return at;
 }
 
-ChargeTable::Row ChargeTable::store(const ChargeView &charge) {
+template <bool Padded> ChargeTable::Row ChargeTable::store(const ChargeView &charge) {
     static_assert(sizeof(Row) == 16);
     static_assert([] {
         for (std::size_t i = 0; i < kFields; ++i) {
@@ -96,15 +96,38 @@ ChargeTable::Row ChargeTable::store(const ChargeView &charge) {
         total += lengths[i];
     }
     char *at = takeText(total, row.place);
-    for (std::size_t i = 0; i < kFields; ++i) {
-        detail::copySmall(at, values[i].data(), lengths[i]);
-        at += lengths[i];
+    if constexpr (Padded) {
+        // Each move may write past its field into room that the next field or the block's
+        // slack takes; the widths are the fields' widths rounded up.
+        static_assert(kTextReadSlack >= 64 && kWidths[0] <= 4 && kWidths[1] <= 32 &&
+                      kWidths[2] <= 64 && kWidths[3] <= 64 && kWidths[4] <= 64 && kWidths[5] <= 16);
+        detail::moveFixed<4>(at, values[0].data());
+        at += lengths[0];
+        detail::moveFixed<32>(at, values[1].data());
+        at += lengths[1];
+        detail::moveFixed<64>(at, values[2].data());
+        at += lengths[2];
+        detail::moveFixed<64>(at, values[3].data());
+        at += lengths[3];
+        detail::moveFixed<64>(at, values[4].data());
+        at += lengths[4];
+        detail::moveFixed<16>(at, values[5].data());
+    } else {
+        for (std::size_t i = 0; i < kFields; ++i) {
+            detail::copySmall(at, values[i].data(), lengths[i]);
+            at += lengths[i];
+        }
     }
     return row;
 }
 
 void ChargeTable::append(const ChargeView &charge) {
-    rows_.push_back(store(charge));
+    rows_.push_back(store<false>(charge));
+    current_ = rows_.size() - 1;
+}
+
+void ChargeTable::appendPadded(const ChargeView &charge) {
+    rows_.push_back(store<true>(charge));
     current_ = rows_.size() - 1;
 }
 
@@ -113,13 +136,13 @@ void ChargeTable::append(const ChargeTable &rows) {
     const bool wasEmpty = rows_.empty();
     rows_.reserve(rows_.size() + rows.rowCount());
     for (std::size_t i = 0; i < rows.rowCount(); ++i)
-        rows_.push_back(store(rows.view(i)));
+        rows_.push_back(store<false>(rows.view(i)));
     current_ = wasEmpty ? 0 : current;
 }
 
 void ChargeTable::insert(std::size_t index, const ChargeView &charge) {
     index = std::min(index, rows_.size());
-    const Row row = store(charge);
+    const Row row = store<false>(charge);
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), row);
     current_ = index;
 }
@@ -156,7 +179,7 @@ void ChargeTable::setCurrentRow(std::size_t index) {
 void ChargeTable::replaceCurrent(const ChargeRecord &record) {
     // The old texts stay in their block unused: changes are few and made by hand.
     if (!rows_.empty())
-        rows_[current_] = store(viewOf(record));
+        rows_[current_] = store<false>(viewOf(record));
 }
 
 void ChargeTable::deleteCurrent() {

@@ -72,6 +72,9 @@ public:
     // Appends at the end; the new row becomes the current row.
     void append(const ChargeRecord &record) { append(viewOf(record)); }
     void append(const ChargeView &charge);
+    // The same, for texts that may each be read kTextReadSlack bytes past their start (a bulk
+    // load's buffers): every field is copied in one fixed-width move.
+    void appendPadded(const ChargeView &charge);
     // Appends every row of `rows`; the current row stays.
     void append(const ChargeTable &rows);
     // Inserts before `index` (at most the row count); the new row becomes the current row.
@@ -172,7 +175,7 @@ private:
     };
 
     std::string_view field(std::size_t index, std::size_t which) const;
-    Row store(const ChargeView &charge);
+    template <bool Padded> Row store(const ChargeView &charge);
     char *takeText(std::size_t size, std::uint32_t &place);
 
     std::vector<Row, detail::BulkAllocator<Row>> rows_;

@@ -3,6 +3,10 @@
 #include "document/Text.h"
 #include "reference/Folio.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace drovan {
 namespace {
 
@@ -64,6 +68,17 @@ const FolioDisplayCache::Layout *FolioDisplayCache::layoutOf(std::string_view ju
             break;
         }
     }
+    std::size_t digitPositions = 0;
+    bool literalDigit = false;
+    for (std::size_t i = 0; i < layout.size; ++i) {
+        if (layout.digit[i] >= 0) {
+            layout.digitBits |= std::uint32_t{1} << i;
+            ++digitPositions;
+        } else {
+            literalDigit = literalDigit || isDigit(layout.literal[i]);
+        }
+    }
+    layout.canMatch = layout.hasThreeDecimals && !literalDigit && digitPositions <= kFolioDigits;
     // Map nodes stay put, so the remembered pointers stay valid as the map grows.
     recent = Recent{key, &layouts_.emplace(key, layout).first->second};
     return recent.layout;
@@ -92,6 +107,41 @@ bool FolioDisplayCache::isDisplayForm(std::string_view jurisdictionCode, std::st
     // The digit positions must take the last padded digits in order, which is what a layout of
     // FolioDisplay does; eighteen at most.
     return digitPositions <= kFolioDigits;
+}
+
+bool FolioDisplayCache::isDisplayFormPadded(std::string_view jurisdictionCode,
+                                            std::string_view folio) {
+#if defined(__SSE2__)
+    static_assert(Layout::kMaxSize == 32);
+    const Layout *layout = layoutOf(jurisdictionCode);
+    if (layout == nullptr || folio.size() != layout->size || !layout->canMatch)
+        return false;
+    // The rule of isDisplayForm, every position at once: digit positions hold digits, and the
+    // others their pattern character, which is no digit.
+    const auto bitsOf = [](__m128i low, __m128i high) {
+        return static_cast<std::uint32_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(low))) |
+               static_cast<std::uint32_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(high)))
+                   << 16;
+    };
+    const auto digitsOf = [](__m128i v) {
+        const __m128i fromZero = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+        return _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
+    };
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(folio.data()));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(folio.data() + 16));
+    const __m128i literalLow =
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(layout->literal.data()));
+    const __m128i literalHigh =
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(layout->literal.data() + 16));
+    const std::uint32_t inside =
+        layout->size == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << layout->size) - 1;
+    const std::uint32_t digits = bitsOf(digitsOf(low), digitsOf(high)) & inside;
+    const std::uint32_t same =
+        bitsOf(_mm_cmpeq_epi8(low, literalLow), _mm_cmpeq_epi8(high, literalHigh));
+    return digits == layout->digitBits && ((same | digits) & inside) == inside;
+#else
+    return isDisplayForm(jurisdictionCode, folio);
+#endif
 }
 
 void FolioDisplayCache::display(std::string_view jurisdictionCode, std::string_view folioDigits,

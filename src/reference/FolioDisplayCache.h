@@ -22,6 +22,9 @@ public:
     // keeping its digits and laying them out again would give the same text. Saved files hold
     // nothing else, so a load can keep such a field as it is.
     bool isDisplayForm(std::string_view jurisdictionCode, std::string_view folio);
+    // The same, for a folio whose bytes may be read up to 32 past its start (a line in the
+    // reader's padded buffer): all its characters are looked at in one go.
+    bool isDisplayFormPadded(std::string_view jurisdictionCode, std::string_view folio);
 
 private:
     struct Layout {
@@ -32,6 +35,10 @@ private:
         // Whether a text of this layout has a full stop with three characters after the first
         // one: digit positions hold digits, so its first full stop is the layout's.
         bool hasThreeDecimals = false;
+        // Whether a text can be a display form of this layout at all, and which positions
+        // take digits, one bit each.
+        bool canMatch = false;
+        std::uint32_t digitBits = 0;
     };
     // A layout, or none when FolioDisplay's answer did not fit the learning scheme.
     const Layout *layoutOf(std::string_view jurisdictionCode);

@@ -62,6 +62,13 @@ TEST(FolioDisplayCacheTest, DisplayFormShortcutEqualsTheFullFolioRule) {
                 if (cache.isDisplayForm(code, folio)) {
                     EXPECT_EQ(fullRule(code, folio), folio);
                 }
+                // The look at all characters at once, in a buffer that may be read past the
+                // folio (with a digit and a point after it), agrees with the look one by one.
+                std::string padded = folio + "1.5";
+                padded.resize(folio.size() + 64, '9');
+                EXPECT_EQ(cache.isDisplayFormPadded(
+                              code, std::string_view(padded).substr(0, folio.size())),
+                          cache.isDisplayForm(code, folio));
             }
         }
     }
