@@ -5,44 +5,85 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
 namespace drovan {
-namespace {
 
-struct Key {
+struct ChargeProblems::Key {
     std::string_view jurisdiction;
     std::string_view folio;
     std::string_view explanation;
     friend bool operator==(const Key &, const Key &) = default;
 };
 
+namespace {
+
+using Key = ChargeProblems::Key;
+
+Key keyOf(const ChargeTable::Texts &texts) {
+    return Key{leftChars(texts.jurisdiction, 3), texts.folioNumber, trimView(texts.explanation)};
+}
+
 Key keyOf(const ChargeTable &table, std::size_t row) {
-    return Key{leftChars(table.jurisdiction(row), 3), table.folioNumber(row),
-               trimView(table.explanation(row))};
+    return keyOf(table.texts(row));
 }
 
-void mixIn(std::uint64_t &h, std::string_view part) {
-    std::size_t i = 0;
-    for (; i + 8 <= part.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, part.data() + i, 8);
-        h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
-        h ^= h >> 29;
-    }
-    for (; i < part.size(); ++i)
-        h = (h ^ static_cast<unsigned char>(part[i])) * 0x100000001b3ULL;
-    // The length keeps "70" + "11" apart from "701" + "1".
-    h = (h ^ part.size()) * 0x9e3779b97f4a7c15ULL;
+// Eight bytes from `at`, which the table lets be read (see ChargeTable::kTextReadSlack).
+std::uint64_t wordAt(const char *at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
 }
 
+// The first eight bytes of a text, those past its end left out.
+std::uint64_t headOf(std::string_view text) {
+    const std::uint64_t word = wordAt(text.data());
+    if (text.size() >= 8)
+        return word;
+    if (text.empty())
+        return 0;
+    const unsigned kept = 8 * static_cast<unsigned>(text.size());
+    if constexpr (std::endian::native == std::endian::little)
+        return word & ((std::uint64_t{1} << kept) - 1);
+    else
+        return word >> (64 - kept);
+}
+
+// The last eight bytes of a text longer than eight.
+std::uint64_t tailOf(std::string_view text) {
+    return text.size() > 8 ? wordAt(text.data() + text.size() - 8) : 0;
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
+    h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
+    return h ^ (h >> 29);
+}
+
+// Of the explanation only its length and its first and last eight bytes are taken: explanations
+// repeat from charge to charge, the folio tells them apart, and the key itself is compared in full.
 std::uint32_t hashOf(const Key &key) {
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (std::string_view part : {key.jurisdiction, key.folio, key.explanation})
-        mixIn(h, part);
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ (key.jurisdiction.size() | key.folio.size() << 8 |
+                                               key.explanation.size() << 16);
+    h = mix(h, headOf(key.jurisdiction));
+    h = mix(h, headOf(key.folio));
+    if (key.folio.size() > 8)
+        h = mix(h, headOf(key.folio.substr(8)));
+    h = mix(h, tailOf(key.folio));
+    h = mix(h, headOf(key.explanation));
+    h = mix(h, tailOf(key.explanation));
     h ^= h >> 32;
     return static_cast<std::uint32_t>(h * 0xd6e8feb86659fd93ULL >> 32);
+}
+
+// The red-cell rule over a row's texts at once.
+bool hasRedCell(const ChargeTable::Texts &texts, Currency amount) {
+    return cellStateOf(ChargeColumn::Jurisdiction, texts.jurisdiction) == CellState::Red ||
+           cellStateOf(ChargeColumn::Folio_Number, texts.folioNumber) == CellState::Red ||
+           cellStateOf(ChargeColumn::Name, texts.name) == CellState::Red ||
+           cellStateOf(amount) == CellState::Red ||
+           cellStateOf(ChargeColumn::Explanation, texts.explanation) == CellState::Red;
 }
 
 std::uint64_t slotOf(std::uint32_t hash, std::uint32_t group) {
@@ -52,13 +93,7 @@ std::uint64_t slotOf(std::uint32_t hash, std::uint32_t group) {
 } // namespace
 
 bool hasRedCell(const ChargeTable &table, std::size_t row) {
-    for (ChargeColumn column :
-         {ChargeColumn::Jurisdiction, ChargeColumn::Folio_Number, ChargeColumn::Name,
-          ChargeColumn::Payment_Amount, ChargeColumn::Explanation}) {
-        if (cellStateOf(table, row, column) == CellState::Red)
-            return true;
-    }
-    return false;
+    return hasRedCell(table.texts(row), table.amount(row));
 }
 
 bool ChargeProblems::needsAttention(std::size_t row) const {
@@ -81,10 +116,17 @@ void ChargeProblems::rebuild(const ChargeTable &table) {
     // for early, so that the count does not wait for each in turn.
     constexpr std::size_t kAhead = 16;
     std::array<std::uint32_t, kAhead> ahead{};
+    std::array<bool, kAhead> aheadRed{};
+    std::array<Key, kAhead> aheadKey{};
     const std::size_t mask = slots - 1;
     const auto ask = [&](std::size_t row) {
-        const std::uint32_t hash = hashOf(keyOf(table, row));
+        // One look at the row's texts gives both its key and its red cells.
+        const ChargeTable::Texts texts = table.texts(row);
+        const Key key = keyOf(texts);
+        const std::uint32_t hash = hashOf(key);
         ahead[row % kAhead] = hash;
+        aheadKey[row % kAhead] = key;
+        aheadRed[row % kAhead] = hasRedCell(texts, table.amount(row));
 #if defined(__GNUC__)
         __builtin_prefetch(&slots_[hash & mask]);
 #endif
@@ -93,9 +135,11 @@ void ChargeProblems::rebuild(const ChargeTable &table) {
         ask(row);
     for (std::size_t row = 0; row < rows; ++row) {
         const std::uint32_t hash = ahead[row % kAhead];
+        const bool red = aheadRed[row % kAhead];
+        const Key key = aheadKey[row % kAhead];
         if (row + kAhead < rows)
             ask(row + kAhead);
-        attach(table, row, hash);
+        attach(table, row, hash, red, &key);
     }
 }
 
@@ -132,12 +176,13 @@ void ChargeProblems::changed(const ChargeTable &table, std::size_t row) {
 }
 
 void ChargeProblems::attach(const ChargeTable &table, std::size_t row) {
-    attach(table, row, hashOf(keyOf(table, row)));
+    const ChargeTable::Texts texts = table.texts(row);
+    attach(table, row, hashOf(keyOf(texts)), hasRedCell(texts, table.amount(row)));
 }
 
-void ChargeProblems::attach(const ChargeTable &table, std::size_t row, std::uint32_t hash) {
-    const std::uint32_t g = findOrAdd(table, row, hash);
-    const bool red = hasRedCell(table, row);
+void ChargeProblems::attach(const ChargeTable &table, std::size_t row, std::uint32_t hash, bool red,
+                            const Key *key) {
+    const std::uint32_t g = findOrAdd(table, row, hash, key);
     Group &group = groups_[g];
     count_ -= attention(group);
     ++group.count;
@@ -166,10 +211,10 @@ void ChargeProblems::detach(std::size_t row) {
 }
 
 std::uint32_t ChargeProblems::findOrAdd(const ChargeTable &table, std::size_t row,
-                                        std::uint32_t hash) {
+                                        std::uint32_t hash, const Key *rowKey) {
     if ((groups_.size() + 1) * 2 > slots_.size())
         grow();
-    const Key key = keyOf(table, row);
+    const Key key = rowKey != nullptr ? *rowKey : keyOf(table, row);
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     while (slots_[at] != kEmpty) {
