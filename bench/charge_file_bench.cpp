@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -116,6 +118,7 @@ struct Fixture {
     double bytesPerCharge = 0;
     double saveSeconds = 0;
     double windowLoadSeconds = 0;
+    double startToScreenSeconds = 0;
     double windowSaveSeconds = 0;
     double wizardSaveSeconds = 0;
     double nextToManualSeconds = 0;
@@ -266,6 +269,40 @@ void BM_FirstTouchOfLoadedMemory(benchmark::State &state) {
     }
     state.counters["best_ms"] = best * 1e3;
     state.counters["vs_baseline"] = best / f.baselineSeconds;
+}
+
+// The whole program from its start to the generated file's rows painted on the screen and its
+// end: `Drovan FILE` run as a process of its own (with its own empty settings, data and recovery
+// folders, on the offscreen platform), against the core's load in the same run.
+void BM_StartToScreen(benchmark::State &state) {
+    Fixture &f = fixture();
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        environment.insert(QString::fromLatin1(name), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")));
+    environment.insert(QStringLiteral("DROVAN_BENCH_ROWS"), QString::number(f.charges.rowCount()));
+    double best = std::numeric_limits<double>::max();
+    bool ok = true;
+    for (auto _ : state) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto start = Clock::now();
+        program.start(QStringLiteral(DROVAN_START_BENCH), {QString::fromStdString(f.chargeFile)});
+        const bool finished = program.waitForFinished(120'000);
+        best = std::min(best, secondsSince(start));
+        ok = ok && finished && program.exitStatus() == QProcess::NormalExit &&
+             program.exitCode() == 0;
+        if (!finished)
+            program.kill();
+    }
+    if (!ok)
+        state.SkipWithError("the program did not start, show the generated file and end");
+    f.startToScreenSeconds = best;
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["vs_core_load"] = best / f.coreLoadSeconds;
 }
 
 // The main window on its own: it opens no other window, and its file dialog always picks the
@@ -537,6 +574,8 @@ void printTargets() {
         {"core load / read and count lines", ratio(f.coreLoadSeconds, f.baselineSeconds), 6.0, "x"},
         {"core load: bytes per charge", f.bytesPerCharge, 84.0, "B"},
         {"core save / read and count lines", ratio(f.saveSeconds, f.baselineSeconds), 3.0, "x"},
+        {"start, load, grid painted, quit / core load",
+         ratio(f.startToScreenSeconds, f.coreLoadSeconds), 1.5, "x"},
         {"window load to grid painted / core load", ratio(f.windowLoadSeconds, f.coreLoadSeconds),
          1.5, "x"},
         {"wizard Save / main window Save", ratio(f.wizardSaveSeconds, f.windowSaveSeconds), 1.5,
@@ -559,7 +598,8 @@ BENCHMARK(BM_Baseline_ReadAndCountLines)->Unit(benchmark::kMillisecond)->MinTime
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstTouchOfLoadedMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-// After BM_Load, whose best time it is measured against.
+// After BM_Load, whose best time they are measured against.
+BENCHMARK(BM_StartToScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_WindowSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // After BM_WindowSave; each iteration begins with a save the wizard's Next needs.
