@@ -6,6 +6,7 @@
 #include "chargefile/ChargeFileReader.h"
 #include "chargefile/ChargeFileWriter.h"
 #include "document/BulkMemory.h"
+#include "document/CollectionDocument.h"
 #include "entry/Explanation.h"
 #include "reference/Folio.h"
 
@@ -14,6 +15,7 @@
 #include "platform/QtSettingsStore.h"
 #include "platform/Services.h"
 #include "submission/MailMessage.h"
+#include "undo/DocumentUndo.h"
 #include "windows/RegionalUtilityPayments.h"
 #include "windows/SubmitPaymentsUnit.h"
 #include "windows/WindowOpener.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -119,6 +122,7 @@ struct Fixture {
     double saveSeconds = 0;
     double windowLoadSeconds = 0;
     double startToScreenSeconds = 0;
+    double undoRedoSeconds = 0;
     double windowSaveSeconds = 0;
     double wizardSaveSeconds = 0;
     double nextToManualSeconds = 0;
@@ -243,6 +247,31 @@ void BM_Save(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
     state.counters["best_ms"] = best * 1e3;
     state.counters["vs_baseline"] = best / f.baselineSeconds;
+}
+
+// Undo and then redo of Delete All at a million charges, through the undo stack over the
+// document's own operations (the problems count and the total follow), against the save.
+void BM_UndoRedoDeleteAll(benchmark::State &state) {
+    Fixture &f = fixture();
+    CollectionDocument document;
+    document.replaceCharges(ChargeTable(f.charges));
+    ui::DocumentUndo undo(document);
+    undo.deleteAllCharges();
+    double best = std::numeric_limits<double>::max();
+    bool ok = document.charges().isEmpty();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        undo.stack().undo();
+        ok = ok && document.charges().rowCount() == f.charges.rowCount();
+        undo.stack().redo();
+        best = std::min(best, secondsSince(start));
+        ok = ok && document.charges().isEmpty();
+    }
+    if (!ok)
+        state.SkipWithError("undo and redo did not bring the rows back and take them again");
+    f.undoRedoSeconds = best;
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["vs_save"] = best / f.saveSeconds;
 }
 
 // What merely writing to as much fresh memory as a load keeps costs on this machine: one byte per
@@ -574,6 +603,8 @@ void printTargets() {
         {"core load / read and count lines", ratio(f.coreLoadSeconds, f.baselineSeconds), 6.0, "x"},
         {"core load: bytes per charge", f.bytesPerCharge, 84.0, "B"},
         {"core save / read and count lines", ratio(f.saveSeconds, f.baselineSeconds), 3.0, "x"},
+        {"undo and redo of Delete All / core save", ratio(f.undoRedoSeconds, f.saveSeconds), 2.0,
+         "x"},
         {"start, load, grid painted, quit / core load",
          ratio(f.startToScreenSeconds, f.coreLoadSeconds), 1.5, "x"},
         {"window load to grid painted / core load", ratio(f.windowLoadSeconds, f.coreLoadSeconds),
@@ -597,6 +628,8 @@ void printTargets() {
 BENCHMARK(BM_Baseline_ReadAndCountLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// After BM_Save, whose best time it is measured against.
+BENCHMARK(BM_UndoRedoDeleteAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstTouchOfLoadedMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // After BM_Load, whose best time they are measured against.
 BENCHMARK(BM_StartToScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
