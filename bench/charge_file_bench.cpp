@@ -2,6 +2,8 @@
 // the same file and counting its lines; and the whole window path of a load, from the click on
 // "Load Saved File" until the grid has painted its first rows, against the core's load.
 
+#include "BenchTargets.h"
+
 #include "chargefile/ByteStream.h"
 #include "chargefile/ChargeFileReader.h"
 #include "chargefile/ChargeFileWriter.h"
@@ -614,12 +616,9 @@ void printTargets() {
         {"wizard Next to manual page painted", f.nextToManualSeconds * 1e3, 150.0, "ms"},
     };
     std::printf("\n%-44s %10s %10s\n", "1,000,000 charges", "measured", "target");
-    for (const Line &line : lines) {
-        if (line.value <= 0)
-            continue;
-        std::printf("%-44s %9.2f%-2s %6s%.2f%-2s %s\n", line.what, line.value, line.unit,
-                    "<= ", line.target, line.unit, line.value <= line.target ? "met" : "MISSED");
-    }
+    for (const Line &line : lines)
+        bench::printTargetLine(line.what, line.value, line.target, line.unit);
+    bench::printReportedTargets();
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // dialog's rules and preparing the preview) against the core's load of a charge file with the
 // same rows, both measured in the same run, turn about, so that a busy machine slows both alike.
 
+#include "BenchTargets.h"
+
 #include "chargefile/ByteStream.h"
 #include "chargefile/ChargeFileReader.h"
 #include "chargefile/ChargeFileWriter.h"
@@ -181,6 +183,7 @@ void BM_ImportVsCoreLoad(benchmark::State &state) {
     state.counters["core_load_cpu_ms"] = bestLoadCpu * 1e3;
     state.counters["import_cpu_ms"] = bestImportCpu * 1e3;
     state.counters["vs_core_load_cpu"] = bestImportCpu / bestLoadCpu;
+    bench::reportTarget("import of 100,000 rows / core load", bestImport / bestLoad, 3.0, "x");
 }
 
 } // namespace
