@@ -173,17 +173,15 @@ public:
         }
         Entry &entry = entries_[slotOf(explanation)];
         if (entry.button.empty() || entry.size != explanation.size() ||
-            std::memcmp(entry.text.data(), explanation.data(), explanation.size()) != 0) {
+            (!explanation.empty() &&
+             std::memcmp(entry.text.data(), explanation.data(), explanation.size()) != 0)) {
             std::string_view note;
             const std::string_view button = explanationPartsOf(explanation, scratch_, note);
             // A note is never longer than its explanation; a stored name is a short word.
-            entry.noteSize = note.size();
-            std::memcpy(entry.note.data(), note.data(), note.size());
-            entry.buttonSize = std::min(button.size(), Entry::kLongest);
-            std::memcpy(entry.buttonText.data(), button.data(), entry.buttonSize);
+            entry.noteSize = copyInto(entry.note.data(), note);
+            entry.buttonSize = copyInto(entry.buttonText.data(), button.substr(0, Entry::kLongest));
             entry.button = button;
-            entry.size = explanation.size();
-            std::memcpy(entry.text.data(), explanation.data(), explanation.size());
+            entry.size = copyInto(entry.text.data(), explanation);
         }
         parts.button = std::string_view(entry.buttonText.data(), entry.buttonSize);
         parts.note = std::string_view(entry.note.data(), entry.noteSize);
@@ -205,6 +203,12 @@ private:
         std::size_t noteSize = 0;
     };
     static constexpr std::size_t kEntries = 64;
+    // Copies the text (an empty view may have no bytes at all); returns its size.
+    static std::size_t copyInto(char *to, std::string_view text) {
+        if (!text.empty())
+            std::memcpy(to, text.data(), text.size());
+        return text.size();
+    }
     static std::size_t slotOf(std::string_view text) {
         std::size_t h = text.size();
         if (!text.empty())

@@ -39,11 +39,11 @@ std::uint64_t wordAt(const char *at) {
 
 // The first eight bytes of a text, those past its end left out.
 std::uint64_t headOf(std::string_view text) {
+    if (text.empty())
+        return 0;
     const std::uint64_t word = wordAt(text.data());
     if (text.size() >= 8)
         return word;
-    if (text.empty())
-        return 0;
     const unsigned kept = 8 * static_cast<unsigned>(text.size());
     if constexpr (std::endian::native == std::endian::little)
         return word & ((std::uint64_t{1} << kept) - 1);
