@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QtTest>
 
+// Declared before the data columns use it; an optimised build instantiates the type's id there.
+Q_DECLARE_METATYPE(drovan::Date)
+
 using namespace drovan;
 using namespace drovan::ui;
 using namespace drovan::ui::test;
@@ -313,8 +316,6 @@ private Q_SLOTS:
         fx.reset();
     }
 };
-
-Q_DECLARE_METATYPE(drovan::Date)
 
 QTEST_MAIN(TaxYearDialogTest)
 #include "tax_year_dialog_test.moc"
