@@ -39,8 +39,14 @@ set_tests_properties(wine.prefix.start PROPERTIES FIXTURES_SETUP wine
 set_tests_properties(wine.prefix.stop PROPERTIES FIXTURES_CLEANUP wine
     ENVIRONMENT "${DROVAN_WINE_ENVIRONMENT}")
 
-# Extra NAME=VALUE pairs after the test name are added to the test's environment.
+# Extra NAME=VALUE pairs after the test name are added to the test's environment. Wine keeps
+# the Linux side's QT_* variables from Windows programs and hands them WINEQT_* as QT_* instead.
 function(drovan_wine_test name)
+    set(environment)
+    foreach(pair ${ARGN})
+        string(REGEX REPLACE "^QT_" "WINEQT_" pair "${pair}")
+        list(APPEND environment "${pair}")
+    endforeach()
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
-        ENVIRONMENT "${DROVAN_WINE_ENVIRONMENT};${ARGN}")
+        ENVIRONMENT "${DROVAN_WINE_ENVIRONMENT};${environment}")
 endfunction()

@@ -65,8 +65,9 @@ echo "installed: $(find "$install_dir" -type f | wc -l) files, listed as version
 cp "$charge_file" "$scratch/charges.txt"
 log="$scratch/probe.log"
 status=0
-env -u WINEPATH QT_QPA_PLATFORM=windows:dialogs=none \
-  QT_PLUGIN_PATH="$(windows_path "$probe_plugins")" QT_QPA_GENERIC_PLUGINS=drovandriveprobe \
+# Wine hands a program the WINEQT_* variables as QT_* (it keeps the Linux side's QT_* to itself).
+env -u WINEPATH WINEQT_QPA_PLATFORM=windows:dialogs=none \
+  WINEQT_PLUGIN_PATH="$(windows_path "$probe_plugins")" WINEQT_QPA_GENERIC_PLUGINS=drovandriveprobe \
   DROVAN_PROBE_LOG="$(windows_path "$log")" \
   DROVAN_PROBE_SCREENSHOT="$(windows_path "$screenshot")" \
   DROVAN_PROBE_LOAD="$(windows_path "$scratch/charges.txt")" \
