@@ -1,8 +1,8 @@
 // A Qt plugin that drives the installed Drovan.exe as a user would, for the installer test: once
 // the main window is on the screen it takes a screenshot of it, loads a charge file through the
-// "Load" button and the open dialog, saves it through "Save" and the save dialog under another
-// name, answers the message boxes, and closes the main window. Every step and every message box
-// text goes to a log file. Qt loads the plugin by itself when told so in the environment
+// "Load" button and the open dialog, saves it through File > "Save..." and the save dialog under
+// another name, answers the message boxes, and closes the main window. Every step and every message
+// box text goes to a log file. Qt loads the plugin by itself when told so in the environment
 // (QT_PLUGIN_PATH, QT_QPA_GENERIC_PLUGINS=drovandriveprobe); the program knows nothing of it.
 //   DROVAN_PROBE_LOG         the log file
 //   DROVAN_PROBE_SCREENSHOT  where the PNG of the main window goes
@@ -12,11 +12,15 @@
 // them in.
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGenericPlugin>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -31,8 +35,7 @@ namespace {
 class DriveProbe : public QObject {
     Q_OBJECT
 public:
-    explicit DriveProbe(QObject *parent)
-        : QObject(parent), log_(qEnvironmentVariable("DROVAN_PROBE_LOG")) {
+    DriveProbe() : log_(qEnvironmentVariable("DROVAN_PROBE_LOG")) {
         log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
         connect(&timer_, &QTimer::timeout, this, &DriveProbe::step);
         timer_.start(100);
@@ -69,6 +72,12 @@ private:
             QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
     }
 
+    static void triggerLater(QWidget *window, const char *name) {
+        auto *action = window->findChild<QAction *>(QString::fromLatin1(name));
+        if (action != nullptr)
+            QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    }
+
     void takeScreenshot(QWidget *window) {
         const QRect frame = window->frameGeometry();
         QScreen *screen = window->screen();
@@ -87,10 +96,21 @@ private:
     void answerFileDialog(QFileDialog *dialog, const QString &path) {
         write(dialog->acceptMode() == QFileDialog::AcceptOpen ? QStringLiteral("open dialog")
                                                               : QStringLiteral("save dialog"));
-        dialog->selectFile(path);
+        // As a user would: the folder, then the name typed into the dialog's name field. (Given
+        // a whole Windows path, the dialog of Qt 6.4 leaves its name field empty under Wine.)
+        const QFileInfo file(QDir::fromNativeSeparators(path));
+        dialog->setDirectory(file.absolutePath());
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(file.fileName());
+        else
+            dialog->selectFile(file.fileName());
         // QFileDialog's own accept (protected there), which checks the name as a click on the
         // dialog's button does.
         static_cast<QDialog *>(dialog)->accept();
+        if (dialog->isVisible())
+            write(QStringLiteral("dialog stayed open on %1 (in %2)")
+                      .arg(dialog->selectedFiles().join(QLatin1Char(';')),
+                           dialog->directory().absolutePath()));
     }
 
     void step() {
@@ -128,7 +148,8 @@ private:
                 if (grid != nullptr && grid->model() != nullptr && grid->model()->rowCount() > 0) {
                     write(QStringLiteral("loaded %1 rows").arg(grid->model()->rowCount()));
                     stage_ = Stage::Saving;
-                    clickLater(window, "Button_Save");
+                    // A loaded file counts as saved, so "Save" is off: File > "Save..." saves it.
+                    triggerLater(window, "MenuSaveAs");
                 }
             }
             break;
@@ -165,7 +186,9 @@ public:
     QObject *create(const QString &key, const QString &) override {
         if (key.compare(QStringLiteral("drovandriveprobe"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        return new DriveProbe(QCoreApplication::instance());
+        // Qt owns what a generic plugin makes and deletes it with the application; a parent
+        // would delete it a second time, a crash at the program's end.
+        return new DriveProbe;
     }
 };
 

@@ -53,7 +53,9 @@ settings_key='HKCU\Software\Drovan (Pellimore)\Drovan'
   fail "installed programs: UninstallString is '$(reg_value "$uninstall_key" UninstallString)'"
 # A GUI program (no console window) with its icon and version resource.
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
-"$objdump" -p "$install_dir/Drovan.exe" | grep -q 'Subsystem.*(Windows GUI)' ||
+# Read whole first: grep -q stops early, and objdump's broken pipe would fail the pipeline.
+headers=$("$objdump" -p "$install_dir/Drovan.exe")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" ||
   fail "Drovan.exe is not a GUI program"
 resources=$(wrestool -l "$install_dir/Drovan.exe")
 grep -q "type=group_icon" <<<"$resources" || fail "Drovan.exe has no icon"

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -20,7 +21,8 @@ using namespace drovan::ui::test;
 
 namespace {
 
-const QString kDataFolder = QStringLiteral(DROVAN_TEST_DATA);
+// As the system writes it: under Wine the build's Linux path gains its drive letter.
+const QString kDataFolder = QFileInfo(QStringLiteral(DROVAN_TEST_DATA)).absoluteFilePath();
 
 // What the user sees of a load, and what it left in the settings.
 struct Seen {
