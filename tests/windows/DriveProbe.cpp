@@ -36,7 +36,8 @@ class DriveProbe : public QObject {
     Q_OBJECT
 public:
     DriveProbe() : log_(qEnvironmentVariable("DROVAN_PROBE_LOG")) {
-        log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+        // Lines end in LF, as the test script on the Linux side reads them.
+        log_.open(QIODevice::WriteOnly | QIODevice::Truncate);
         connect(&timer_, &QTimer::timeout, this, &DriveProbe::step);
         timer_.start(100);
     }
