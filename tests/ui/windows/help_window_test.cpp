@@ -362,6 +362,8 @@ private Q_SLOTS:
         // A reopening fetches the pictures again with the page.
         server->setPage("/images/logo.png", pngOf(QSize(13, 6)), "image/png");
         reopen();
+        // The page first: asked for a picture before its page is there, the view fetches it then.
+        QTRY_VERIFY(shown().contains(QStringLiteral("Logo")));
         QTRY_COMPARE(
             qvariant_cast<QImage>(view()->document()->resource(QTextDocument::ImageResource, logo))
                 .size(),
