@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "LoadSeen.h"
 #include "UiFixture.h"
 #include "chargefile/RecoveryCopy.h"
 #include "windows/RegionalUtilityPayments.h"
@@ -24,48 +25,8 @@ namespace {
 // As the system writes it: under Wine the build's Linux path gains its drive letter.
 const QString kDataFolder = QFileInfo(QStringLiteral(DROVAN_TEST_DATA)).absoluteFilePath();
 
-// What the user sees of a load, and what it left in the settings.
-struct Seen {
-    QList<QString> messages;
-    bool welcome = false;
-    QString status;
-    QString code;
-    QString total;
-    std::size_t rows = 0;
-    bool unsaved = false;
-    std::string explanationRemembered;
-
-    bool operator==(const Seen &) const = default;
-};
-
-QString describe(const Seen &seen) {
-    return QStringLiteral("messages %1 | welcome %2 | %3 | code %4 | total %5 | rows %6 | unsaved "
-                          "%7 | explanation remembered %8")
-        .arg(seen.messages.join(QStringLiteral(" / ")))
-        .arg(seen.welcome)
-        .arg(seen.status, seen.code, seen.total)
-        .arg(seen.rows)
-        .arg(seen.unsaved)
-        .arg(QString::fromStdString(seen.explanationRemembered));
-}
-
 QString recoveryFolder(UiFixture &fx) {
     return fx.folder.filePath(QStringLiteral("recovery"));
-}
-
-Seen seenIn(UiFixture &fx) {
-    TRegionalDistrictPayments &window = fx.forms->RegionalDistrictPayments();
-    const auto text = [&](const char *name) {
-        return control<QLabel>(&window, name)->text();
-    };
-    return {fx.prompts.messages,
-            !control<QGroupBox>(&window, "GroupBox_Welcome")->isHidden(),
-            text("Label_Status_PaymentFile"),
-            text("Label_Code"),
-            text("Label_TotalPaymentAmount"),
-            window.document().charges().rowCount(),
-            window.document().hasUnsavedChanges(),
-            fx.settings.read(kSettingsSection, settings::PrepopulateExplanation, "absent")};
 }
 
 // Starts the program's windows as the program does, with the fixture's own recovery folder.
@@ -99,7 +60,7 @@ class OpenFromOutsideTest : public QObject {
     }
 
     // The same file loaded with "Load Saved File", as the user chooses it in the dialog.
-    Seen loadedByTheDialog(const QString &path) {
+    LoadSeen loadedByTheDialog(const QString &path) {
         const std::unique_ptr<UiFixture> fx = freshProgram();
         TRegionalDistrictPayments &window = fx->forms->RegionalDistrictPayments();
         window.show();
@@ -175,8 +136,8 @@ private Q_SLOTS:
         start(*fx, {QStringLiteral("Drovan"), path});
         TRegionalDistrictPayments &window = fx->forms->RegionalDistrictPayments();
         QVERIFY(window.isVisible());
-        const Seen seen = seenIn(*fx);
-        const Seen expected = loadedByTheDialog(path);
+        const LoadSeen seen = seenIn(*fx);
+        const LoadSeen expected = loadedByTheDialog(path);
         QVERIFY2(seen == expected, qPrintable(describe(seen) + QStringLiteral("\n    expected ") +
                                               describe(expected)));
         QCOMPARE(seen.welcome, !opens);
@@ -194,7 +155,7 @@ private Q_SLOTS:
     void startingWithoutAFileShowsTheWelcome() {
         const std::unique_ptr<UiFixture> fx = freshProgram();
         start(*fx, {QStringLiteral("Drovan")});
-        const Seen seen = seenIn(*fx);
+        const LoadSeen seen = seenIn(*fx);
         QVERIFY(fx->forms->RegionalDistrictPayments().isVisible());
         QVERIFY(seen.welcome);
         QVERIFY(seen.messages.isEmpty());
@@ -256,7 +217,7 @@ private Q_SLOTS:
         start(*fx, {QStringLiteral("Drovan"), path});
         QCOMPARE(fx->prompts.questions.size(), 1);
         QCOMPARE(fx->prompts.questions[0].caption, QStringLiteral("Recover Unsaved Charges"));
-        const Seen seen = seenIn(*fx);
+        const LoadSeen seen = seenIn(*fx);
         QVERIFY(!seen.welcome);
         QVERIFY(seen.messages.isEmpty());
         if (recover) {
@@ -289,8 +250,8 @@ private Q_SLOTS:
         bool accepted = false;
         dropOn(control<QGroupBox>(&window, "GroupBox_Welcome"), mime, accepted);
         QVERIFY(accepted);
-        const Seen seen = seenIn(*fx);
-        const Seen expected = loadedByTheDialog(path);
+        const LoadSeen seen = seenIn(*fx);
+        const LoadSeen expected = loadedByTheDialog(path);
         QVERIFY2(seen == expected, qPrintable(describe(seen) + QStringLiteral("\n    expected ") +
                                               describe(expected)));
     }
@@ -318,7 +279,7 @@ private Q_SLOTS:
         bool accepted = true;
         dropOn(control<QGroupBox>(&window, "GroupBox_Welcome"), mime, accepted);
         QVERIFY(!accepted);
-        const Seen seen = seenIn(*fx);
+        const LoadSeen seen = seenIn(*fx);
         QVERIFY(seen.welcome);
         QVERIFY(seen.messages.isEmpty());
         QCOMPARE(seen.explanationRemembered, std::string("YES"));
@@ -342,7 +303,7 @@ private Q_SLOTS:
         dropOn(control<QGroupBox>(&window, "GroupBox_Welcome"), mime, accepted);
         QVERIFY(!accepted);
         QVERIFY(!window.loadChargeFile(file(QStringLiteral("window_two_charges.txt"))));
-        const Seen seen = seenIn(*fx);
+        const LoadSeen seen = seenIn(*fx);
         QVERIFY(seen.messages.isEmpty());
         QCOMPARE(seen.code, QStringLiteral("27"));
         QCOMPARE(seen.rows, 1u);

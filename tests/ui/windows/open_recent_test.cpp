@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "LoadSeen.h"
 #include "UiFixture.h"
 #include "entry/RecentFiles.h"
 #include "platform/ChargeFileIO.h"
@@ -23,48 +24,6 @@ namespace {
 
 // As the system writes it: under Wine the build's Linux path gains its drive letter.
 const QString kDataFolder = QFileInfo(QStringLiteral(DROVAN_TEST_DATA)).absoluteFilePath();
-
-// What the user sees of a load, and what it left in the settings.
-struct Seen {
-    QList<QString> messages;
-    bool welcome = false;
-    QString status;
-    QString code;
-    QString taxYear;
-    QString total;
-    std::size_t rows = 0;
-    bool unsaved = false;
-    std::string explanationRemembered;
-
-    bool operator==(const Seen &) const = default;
-};
-
-QString describe(const Seen &seen) {
-    return QStringLiteral("messages %1 | welcome %2 | %3 | %4 %5 | total %6 | rows %7 | unsaved "
-                          "%8 | explanation remembered %9")
-        .arg(seen.messages.join(QStringLiteral(" / ")))
-        .arg(seen.welcome)
-        .arg(seen.status, seen.code, seen.taxYear, seen.total)
-        .arg(seen.rows)
-        .arg(seen.unsaved)
-        .arg(QString::fromStdString(seen.explanationRemembered));
-}
-
-Seen seenIn(UiFixture &fx) {
-    TRegionalDistrictPayments &window = fx.forms->RegionalDistrictPayments();
-    const auto text = [&](const char *name) {
-        return control<QLabel>(&window, name)->text();
-    };
-    return {fx.prompts.messages,
-            !control<QGroupBox>(&window, "GroupBox_Welcome")->isHidden(),
-            text("Label_Status_PaymentFile"),
-            text("Label_Code"),
-            text("Label_Tax_Year"),
-            text("Label_TotalPaymentAmount"),
-            window.document().charges().rowCount(),
-            window.document().hasUnsavedChanges(),
-            fx.settings.read(kSettingsSection, settings::PrepopulateExplanation, "absent")};
-}
 
 // The eleven keys of the section "Drovan".
 const QStringList kDrovanKeys = {
@@ -164,7 +123,7 @@ class OpenRecentTest : public QObject {
     }
 
     // The same file loaded with "Load Saved File" in a program of its own.
-    static Seen loadedByTheDialog(const QString &file) {
+    static LoadSeen loadedByTheDialog(const QString &file) {
         UiFixture other;
         if (!other.settings.write(kSettingsSection, settings::PrepopulateExplanation, "YES"))
             qFatal("the settings file cannot be written");
@@ -296,8 +255,8 @@ private Q_SLOTS:
         start({path(QStringLiteral("other.txt")), file});
         QCOMPARE(shownItems().size(), 2);
         triggerOn(window, "MenuRecent2");
-        const Seen seen = seenIn(*fx);
-        const Seen expected = loadedByTheDialog(file);
+        const LoadSeen seen = seenIn(*fx);
+        const LoadSeen expected = loadedByTheDialog(file);
         QVERIFY2(seen == expected, qPrintable(describe(seen) + QStringLiteral("\n    expected ") +
                                               describe(expected)));
         QVERIFY(!seen.welcome);
