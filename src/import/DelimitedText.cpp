@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 namespace drovan {
 namespace {
@@ -197,18 +200,21 @@ FieldSeparator detectSeparator(std::string_view text) {
     return least[best] > 0 ? kCandidates[best] : FieldSeparator::Comma;
 }
 
-ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
-    const char sep = separatorChar(separator);
+namespace {
+
+// Reads rows from `begin`, a row's start, while the next row starts before `limit`, and gives
+// where the last row read ended. A row runs past `limit` when a quoted field holds the line end
+// that was taken for the row's.
+std::size_t readRows(std::string_view text, std::size_t begin, std::size_t limit, char sep,
+                     ImportSheet &sheet) {
     std::array<bool, 256> stops{};
     stops[static_cast<unsigned char>(sep)] = true;
     stops['\n'] = true;
     stops['\r'] = true;
 
-    ImportSheet sheet;
-    sheet.reserve(text.size(), text.size() / 8 + 1);
     const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
+    std::size_t i = begin;
+    while (i < limit) {
         for (;;) {
             if (i < n && text[i] == '"') {
                 ++i;
@@ -244,6 +250,76 @@ ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
         if (i < n && text[i] == '\n')
             ++i;
         sheet.endRow();
+    }
+    return i;
+}
+
+// Below this many bytes a part of the file is not worth a thread of its own.
+constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
+
+} // namespace
+
+ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
+    const char sep = separatorChar(separator);
+    const std::size_t n = text.size();
+    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t partCount = std::clamp<std::size_t>(n / kBytesPerThread, 1, processors);
+    const auto readAll = [&] {
+        ImportSheet sheet;
+        sheet.reserve(n, n / 8 + 1);
+        readRows(text, 0, n, sep, sheet);
+        return sheet;
+    };
+    if (partCount == 1)
+        return readAll();
+
+    // The file in parts that begin after a line feed, read side by side. A part's first row is
+    // the file's own only when the part before ended exactly there: a quoted field may hold the
+    // line feed. Then the file is read again in one pass.
+    std::vector<std::size_t> begins(partCount + 1, n);
+    begins[0] = 0;
+    for (std::size_t part = 1; part < partCount; ++part) {
+        const std::size_t feed = text.find('\n', std::max(n * part / partCount, begins[part - 1]));
+        begins[part] = feed == std::string_view::npos ? n : feed + 1;
+    }
+    std::vector<ImportSheet> parts(partCount);
+    std::vector<std::size_t> ends(partCount, 0);
+    std::vector<std::exception_ptr> failures(partCount);
+    const auto run = [&](std::size_t part) {
+        try {
+            const std::size_t size = begins[part + 1] - begins[part];
+            parts[part].reserve(size, size / 8 + 1);
+            ends[part] = readRows(text, begins[part], begins[part + 1], sep, parts[part]);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t part = 1; part < partCount; ++part) {
+        try {
+            threads.emplace_back(run, part);
+        } catch (const std::system_error &) {
+            threads.emplace_back();
+            run(part);
+        }
+    }
+    run(0);
+    for (std::thread &thread : threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    for (std::size_t part = 0; part + 1 < partCount; ++part) {
+        if (ends[part] != begins[part + 1])
+            return readAll();
+    }
+    ImportSheet sheet = std::move(parts[0]);
+    for (std::size_t part = 1; part < partCount; ++part) {
+        sheet.appendRows(parts[part]);
+        parts[part] = {};
     }
     return sheet;
 }

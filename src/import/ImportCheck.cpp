@@ -10,8 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace drovan {
@@ -161,8 +165,8 @@ std::optional<ExplanationType> typeNamed(std::string_view text) {
 // What one row would store, and the first rule it breaks.
 class RowChecker {
 public:
-    RowChecker(const ImportSheet &sheet, const ColumnMapping &mapping, const ChargeIndex *index)
-        : sheet_(sheet), mapping_(mapping), index_(index) {}
+    RowChecker(const ImportSheet &sheet, const ColumnMapping &mapping)
+        : sheet_(sheet), mapping_(mapping) {}
 
     // Fills the values and returns the problem; empty when the row passes every rule but the
     // duplicate rule.
@@ -190,16 +194,13 @@ public:
             refuse("folio does not fit " + known.pattern);
         }
 
-        // The explanation before the name and the amount, so that the duplicate index can fetch
-        // the row's slot while they are checked; its problem still comes after theirs.
+        // The explanation's problem comes after the name's and the amount's.
         std::string explanationProblem;
         explain([&explanationProblem](std::string reason) {
             if (explanationProblem.empty())
                 explanationProblem = std::move(reason);
         });
         hash_ = ChargeIndex::hashOf(jurisdiction_, folio_, explanation_);
-        if (problem.empty() && explanationProblem.empty() && index_ != nullptr)
-            index_->prefetch(hash_);
 
         name_ = CleanEntryText(cell(ImportField::Name));
         cp1252::toUpperInPlace(name_);
@@ -307,7 +308,6 @@ private:
 
     const ImportSheet &sheet_;
     const ColumnMapping &mapping_;
-    const ChargeIndex *index_;
     std::array<std::optional<Jurisdiction>, 1000> byCode_{};
     Jurisdiction other_;
     std::size_t row_ = 0;
@@ -323,34 +323,115 @@ private:
 
 } // namespace
 
-ImportCheck checkImportRows(const ImportSheet &sheet, bool firstRowHoldsNames,
-                            const ColumnMapping &mapping, const ChargeTable &collection) {
-    ImportCheck result;
-    const std::size_t first = firstRowHoldsNames ? 1 : 0;
-    const std::size_t rows = sheet.rowCount() > first ? sheet.rowCount() - first : 0;
-    result.rows.reserve(rows);
-    result.checks.reserve(rows);
+namespace {
 
-    ChargeIndex inCollection(collection, collection.rowCount());
-    for (std::size_t r = 0; r < collection.rowCount(); ++r)
-        (void)inCollection.find(collection, r, true);
-    // The rows accepted so far.
-    ChargeIndex accepted(result.rows, rows);
+// Rows checked apart from the others: every rule but the duplicate rule, which needs the rows
+// before them.
+struct CheckedRows {
+    ChargeTable rows;
+    std::vector<ImportRowCheck> checks;
+    // The duplicate index's hash of each row.
+    std::vector<std::uint64_t> hashes;
+};
 
-    RowChecker checker(sheet, mapping, &accepted);
-    for (std::size_t s = first; s < sheet.rowCount(); ++s) {
+void checkRows(const ImportSheet &sheet, const ColumnMapping &mapping, std::size_t from,
+               std::size_t to, CheckedRows &out) {
+    RowChecker checker(sheet, mapping);
+    out.rows.reserve(to - from);
+    out.checks.reserve(to - from);
+    out.hashes.reserve(to - from);
+    for (std::size_t s = from; s < to; ++s) {
         if (sheet.isBlankRow(s))
             continue;
         ImportRowCheck check;
         check.sheetRow = s;
         check.problem = checker.check(s);
-        const std::size_t row = result.rows.rowCount();
-        result.rows.append(checker.view());
+        out.rows.append(checker.view());
+        out.hashes.push_back(checker.keyHash());
+        out.checks.push_back(std::move(check));
+    }
+}
+
+// Below this many rows a part is not worth a thread of its own.
+constexpr std::size_t kRowsPerThread = 16'384;
+
+// The rows [from, to) checked in file order, split among the machine's processors.
+CheckedRows checkRowsInParallel(const ImportSheet &sheet, const ColumnMapping &mapping,
+                                std::size_t from, std::size_t to) {
+    const std::size_t count = to - from;
+    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t partCount = std::clamp<std::size_t>(count / kRowsPerThread, 1, processors);
+    std::vector<CheckedRows> parts(partCount);
+    std::vector<std::exception_ptr> failures(partCount);
+    std::vector<std::thread> threads;
+    const auto bounds = [&](std::size_t part) {
+        return std::pair(from + count * part / partCount, from + count * (part + 1) / partCount);
+    };
+    const auto run = [&](std::size_t part) {
+        try {
+            const auto [begin, end] = bounds(part);
+            checkRows(sheet, mapping, begin, end, parts[part]);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    for (std::size_t part = 1; part < partCount; ++part) {
+        try {
+            threads.emplace_back(run, part);
+        } catch (const std::system_error &) {
+            // No thread to spare: this one checks the part after its own.
+            threads.emplace_back();
+            run(part);
+        }
+    }
+    run(0);
+    for (std::thread &thread : threads) {
+        if (thread.joinable())
+            thread.join();
+    }
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    CheckedRows all = std::move(parts[0]);
+    for (std::size_t part = 1; part < partCount; ++part) {
+        all.rows.append(parts[part].rows);
+        all.checks.insert(all.checks.end(), std::make_move_iterator(parts[part].checks.begin()),
+                          std::make_move_iterator(parts[part].checks.end()));
+        all.hashes.insert(all.hashes.end(), parts[part].hashes.begin(), parts[part].hashes.end());
+        parts[part] = {};
+    }
+    return all;
+}
+
+} // namespace
+
+ImportCheck checkImportRows(const ImportSheet &sheet, bool firstRowHoldsNames,
+                            const ColumnMapping &mapping, const ChargeTable &collection) {
+    const std::size_t first = std::min<std::size_t>(firstRowHoldsNames ? 1 : 0, sheet.rowCount());
+    CheckedRows checked = checkRowsInParallel(sheet, mapping, first, sheet.rowCount());
+
+    ImportCheck result;
+    result.rows = std::move(checked.rows);
+    result.checks = std::move(checked.checks);
+    const std::size_t rows = result.rows.rowCount();
+
+    ChargeIndex inCollection(collection, collection.rowCount());
+    for (std::size_t r = 0; r < collection.rowCount(); ++r)
+        (void)inCollection.find(collection, r, true);
+    // The rows accepted so far, in file order. The stored (cut) texts are what the Add dialog's
+    // duplicate count compares; the checker's values are the stored ones, so its hash is the
+    // stored row's.
+    ChargeIndex accepted(result.rows, rows);
+    // A slot is a jump into a table far larger than the caches: asked for some rows ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (row + kAhead < rows)
+            accepted.prefetch(checked.hashes[row + kAhead]);
+        ImportRowCheck &check = result.checks[row];
         if (check.problem.empty()) {
-            // The stored (cut) texts are what the Add dialog's duplicate count compares.
-            // The checker's values are the stored ones (none is longer than its field), so its
-            // hash is the stored row's.
-            const std::uint64_t hash = checker.keyHash();
+            const std::uint64_t hash = checked.hashes[row];
             if (!collection.isEmpty() && inCollection.find(result.rows, row, false, hash)) {
                 check.problem = "already in the collection";
             } else if (const auto earlier = accepted.find(result.rows, row, true, hash)) {
@@ -360,7 +441,6 @@ ImportCheck checkImportRows(const ImportSheet &sheet, bool firstRowHoldsNames,
         }
         check.accepted = check.problem.empty();
         ++(check.accepted ? result.accepted : result.refused);
-        result.checks.push_back(std::move(check));
     }
     return result;
 }

@@ -33,6 +33,19 @@ bool ImportSheet::isBlankRow(std::size_t row) const {
     return true;
 }
 
+void ImportSheet::appendRows(const ImportSheet &sheet) {
+    const std::size_t textBase = text_.size();
+    const std::size_t cellBase = cellEnds_.size();
+    text_.append(sheet.text_);
+    cellEnds_.reserve(cellBase + sheet.cellEnds_.size());
+    for (const std::size_t end : sheet.cellEnds_)
+        cellEnds_.push_back(textBase + end);
+    rowEnds_.reserve(rowEnds_.size() + sheet.rowEnds_.size());
+    for (const std::size_t end : sheet.rowEnds_)
+        rowEnds_.push_back(cellBase + end);
+    columns_ = std::max(columns_, sheet.columns_);
+}
+
 void ImportSheet::reserve(std::size_t bytes, std::size_t cells) {
     text_.reserve(bytes);
     cellEnds_.reserve(cells);

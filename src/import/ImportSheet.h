@@ -32,6 +32,8 @@ public:
     bool isBlankRow(std::size_t row) const;
 
     void reserve(std::size_t bytes, std::size_t cells);
+    // The rows of `sheet` after this sheet's own, as if they had been added here.
+    void appendRows(const ImportSheet &sheet);
 
 private:
     std::size_t firstCell(std::size_t row) const { return row == 0 ? 0 : rowEnds_[row - 1]; }

@@ -3,6 +3,8 @@
 #include "document/Text.h"
 #include "reference/ReferenceLists.h"
 
+#include <array>
+
 namespace drovan {
 namespace {
 
@@ -10,6 +12,36 @@ constexpr std::size_t kFolioLength = 18;
 constexpr std::string_view kZeroFill = "000000000000000000";
 // A jurisdiction without a mask still gets a folio, as eighteen digits without a point.
 constexpr std::string_view kDefaultPattern = "##################";
+
+std::string_view patternOfCode(std::string_view code) {
+    if (const auto row = findByCode(ReferenceList::FolioMask, code))
+        return folioPatternOfMaskRow(trimView(*row));
+    return kDefaultPattern;
+}
+
+// The folio pattern of a trimmed jurisdiction code. The patterns of the three-digit codes are
+// found once, so that laying out every folio of an imported file costs no search of the list.
+std::string_view folioPatternOf(std::string_view code) {
+    if (code.size() != 3)
+        return kDefaultPattern;
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9';
+    };
+    if (!digit(code[0]) || !digit(code[1]) || !digit(code[2]))
+        return patternOfCode(code);
+    static const std::array<std::string_view, 1000> byNumber = [] {
+        std::array<std::string_view, 1000> patterns{};
+        for (std::size_t n = 0; n < patterns.size(); ++n) {
+            const char number[3] = {static_cast<char>('0' + n / 100),
+                                    static_cast<char>('0' + n / 10 % 10),
+                                    static_cast<char>('0' + n % 10)};
+            patterns[n] = patternOfCode(std::string_view(number, 3));
+        }
+        return patterns;
+    }();
+    return byNumber[static_cast<std::size_t>((code[0] - '0') * 100 + (code[1] - '0') * 10 +
+                                             (code[2] - '0'))];
+}
 
 } // namespace
 
@@ -26,13 +58,8 @@ bool FolioMaskFind(std::string_view jurisdictionCode, std::string &currentMask) 
 }
 
 std::string FolioDisplay(std::string_view jurisdictionCode, std::string_view folioDigits) {
-    // The mask is found as FolioMaskFind finds it, without copying its row: an import lays out
-    // every folio of its file.
-    std::string_view pattern = kDefaultPattern;
-    if (const std::string_view code = trimView(jurisdictionCode); code.size() == 3) {
-        if (const auto row = findByCode(ReferenceList::FolioMask, code))
-            pattern = folioPatternOfMaskRow(trimView(*row));
-    }
+    // The mask is found as FolioMaskFind finds it, without copying its row.
+    const std::string_view pattern = folioPatternOf(trimView(jurisdictionCode));
     // The padded folio is the zero fill followed by the trimmed digits, cut to its last eighteen
     // characters: its character at `position` is read in place.
     const std::string_view digits = trimView(folioDigits);

@@ -79,6 +79,44 @@ TEST(DelimitedText, ColumnCountIsTheWidestRow) {
     EXPECT_TRUE(readDelimited(" , \t,\r\n", FieldSeparator::Comma).isBlankRow(0));
 }
 
+// Files of some megabytes are read in parts side by side; quoted line breaks, rows of differing
+// widths and, in the second case, a quoted line feed where a part was to begin (the file is then
+// read again in one pass) give what a single pass gives.
+TEST(DelimitedText, LargeFilesReadRowForRow) {
+    constexpr std::size_t kRows = 130'000;
+    const struct {
+        const char *name;
+        std::size_t quotedEvery; // a quoted line break in every this many rows; 0: none
+        const char *lineEnd;
+    } cases[] = {
+        {"no quotes", 0, "\r\n"},
+        {"a quoted line break in every row", 1, "\r\n"},
+        {"a quoted line break now and then", 7'919, "\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        Rows expected;
+        for (std::size_t r = 0; r < kRows; ++r) {
+            const std::string number = std::to_string(r);
+            expected.push_back({number, "OWNER " + number});
+            text += number + ",OWNER " + number;
+            if (c.quotedEvery != 0 && r % c.quotedEvery == 0) {
+                expected.back().push_back("LINE\r\nBREAK, \"" + number + "\"");
+                text += ",\"LINE\r\nBREAK, \"\"" + number + "\"\"\"";
+            } else if (r % 3 == 0) {
+                expected.back().push_back("");
+                text += ",";
+            }
+            text += c.lineEnd;
+        }
+        ASSERT_GT(text.size(), std::size_t{2} << 20);
+        const ImportSheet sheet = readDelimited(text, FieldSeparator::Comma);
+        EXPECT_EQ(sheet.columnCount(), 3u);
+        EXPECT_TRUE(rowsOf(sheet) == expected);
+    }
+}
+
 TEST(DelimitedText, DetectsTheSeparator) {
     const struct {
         const char *name;

@@ -115,6 +115,54 @@ TEST(ImportCheck, RefusesDuplicatesInTheFileAndInTheCollection) {
     EXPECT_EQ(accepted.name(1), "B");
 }
 
+// A file large enough to be checked in parts on several processors: duplicates reach across the
+// parts, blank rows and refusals fall anywhere, and the result is the file's order throughout.
+TEST(ImportCheck, LargeFileGivesTheSameVerdictsInFileOrder) {
+    constexpr std::size_t kRows = 70'000;
+    std::string text = kHeader;
+    for (std::size_t i = 0; i < kRows; ++i) {
+        if (i % 9'999 == 5) {
+            text += ",,,,,\r\n";
+        } else if (i % 10'007 == 3) {
+            text += "999,1,BAD,1,Water,\r\n";
+        } else if (i >= 60'000 && i % 2'000 == 0) {
+            // The folio of a row some tens of thousands of rows before.
+            text += "723," + std::to_string(i - 55'000 + 1) + ",AGAIN,1,Water,\r\n";
+        } else {
+            text +=
+                "723," + std::to_string(i + 1) + ",OWNER " + std::to_string(i) + ",1,Water,\r\n";
+        }
+    }
+    const ImportCheck check = checkText(text);
+
+    std::size_t expectedRefused = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kRows; ++i) {
+        if (i % 9'999 == 5)
+            continue;
+        SCOPED_TRACE(i);
+        ASSERT_LT(at, check.checks.size());
+        const ImportRowCheck &row = check.checks[at];
+        EXPECT_EQ(row.sheetRow, i + 1);
+        std::string problem;
+        if (i % 10'007 == 3)
+            problem = "unknown jurisdiction 999";
+        else if (i >= 60'000 && i % 2'000 == 0)
+            problem = "duplicate of row " + std::to_string(i - 55'000 + 2);
+        EXPECT_EQ(row.problem, problem);
+        EXPECT_EQ(row.accepted, problem.empty());
+        expectedRefused += problem.empty() ? 0 : 1;
+        if (problem.empty()) {
+            EXPECT_EQ(check.rows.name(at), "OWNER " + std::to_string(i));
+        }
+        ++at;
+    }
+    EXPECT_EQ(check.checks.size(), at);
+    EXPECT_EQ(check.rows.rowCount(), at);
+    EXPECT_EQ(check.refused, expectedRefused);
+    EXPECT_EQ(check.accepted, at - expectedRefused);
+}
+
 TEST(ImportCheck, SavesRefusedRowsAsTheyWereWithTheirProblem) {
     const std::string text = "Jur;Folio;Name;Amount;Type\r\n"
                              "723;1;\"DOE; JANE\";1;Water\r\n"

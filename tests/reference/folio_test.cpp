@@ -1,9 +1,11 @@
 #include "reference/Folio.h"
 
+#include "document/Text.h"
 #include "reference/ReferenceLists.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -45,6 +47,16 @@ TEST(FolioTest, MaskFindFindsEveryJurisdictionsOwnRow) {
     }
 }
 
+// Each jurisdiction's folios take its own mask row's pattern.
+TEST(FolioTest, DisplayUsesEveryJurisdictionsOwnPattern) {
+    for (std::string_view row : drovan::rows(drovan::ReferenceList::FolioMask)) {
+        SCOPED_TRACE(row);
+        std::string expected(drovan::folioPatternOfMaskRow(drovan::trimView(row)));
+        std::replace(expected.begin(), expected.end(), '#', '0');
+        EXPECT_EQ(drovan::FolioDisplay(row.substr(0, 3), ""), expected);
+    }
+}
+
 struct DisplayCase {
     const char *label;
     std::string jurisdiction;
@@ -62,6 +74,7 @@ TEST(FolioTest, DisplayLaysTheDigitsIntoThePatternFromTheRight) {
         {"759 short", "759", "12345678", "012345.678"},
         {"no mask row", "700", "12345678", "000000000012345678"},
         {"two-character code", "70", "1", "000000000000000001"},
+        {"letter in the code", "7A1", "1", "000000000000000001"},
         {"full stop in the digits", "701", "12345.678", "2345..678"},
         {"digits of 12345.", "701", "12345", "00012.345"},
         {"code with blanks", " 781 ", "1", "000000.001"},
