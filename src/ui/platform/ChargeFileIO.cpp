@@ -1,5 +1,7 @@
 #include "platform/ChargeFileIO.h"
 
+#include "platform/ChargeFilePreload.h"
+
 #include "chargefile/ChargeFileReader.h"
 #include "chargefile/ChargeFileWriter.h"
 #include "document/CollectionDocument.h"
@@ -229,23 +231,33 @@ LoadOutcome loadCollection(QWidget *parent, const Services &services, Collection
     }
 
     const QString loadFailed = toQString(kLoadFailedMessage);
-    const std::unique_ptr<ByteSource> source = openChargeFile(*path);
-    if (!source) {
-        services.prompts.message(parent, loadFailed);
-        return LoadOutcome::Failed;
-    }
     ChargeFileReadOptions read;
     read.kind = document.header().kind();
     read.today = services.clock.today();
     QElapsedTimer elapsed;
     elapsed.start();
-    const std::uint64_t size = source->sizeHint().value_or(0);
-    if (options.progress)
-        read.progress = [&](std::uint64_t bytesRead) {
-            if (elapsed.elapsed() >= options.progressDelayMs)
-                options.progress(bytesRead, size);
-        };
-    ChargeFileLoad load = readChargeFile(*source, read);
+    std::optional<ChargeFileLoad> preloaded;
+    if (options.preload != nullptr && options.preload->serves(*path, read.kind, read.today)) {
+        preloaded = options.preload->take([&] {
+            if (options.progress && elapsed.elapsed() >= options.progressDelayMs)
+                options.progress(options.preload->bytesRead(), options.preload->size());
+        });
+    }
+    if (!preloaded) {
+        const std::unique_ptr<ByteSource> source = openChargeFile(*path);
+        if (!source) {
+            services.prompts.message(parent, loadFailed);
+            return LoadOutcome::Failed;
+        }
+        const std::uint64_t size = source->sizeHint().value_or(0);
+        if (options.progress)
+            read.progress = [&](std::uint64_t bytesRead) {
+                if (elapsed.elapsed() >= options.progressDelayMs)
+                    options.progress(bytesRead, size);
+            };
+        preloaded = readChargeFile(*source, read);
+    }
+    ChargeFileLoad &load = *preloaded;
     if (options.readingDone)
         options.readingDone();
     if (!load.ok) {

@@ -27,6 +27,8 @@ class SettingsStore;
 
 namespace drovan::ui {
 
+class ChargeFilePreload;
+
 // Reads a QFile (or any file device) for the charge file reader.
 class FileDeviceSource final : public ByteSource {
 public:
@@ -89,6 +91,9 @@ struct LoadOptions {
     int progressDelayMs = 500;
     // The reading has ended, before any message shows.
     std::function<void()> readingDone;
+    // The file read already at start-up, taken when it is the file and the reading this load
+    // would do.
+    ChargeFilePreload *preload = nullptr;
 };
 
 // The program's one load of a charge file, run from the welcome state: clears the Add dialog's

@@ -598,16 +598,18 @@ void TRegionalDistrictPayments::Button_Welcome_LoadClick() {
     (void)load(std::nullopt);
 }
 
-bool TRegionalDistrictPayments::loadChargeFile(const QString &path) {
+bool TRegionalDistrictPayments::loadChargeFile(const QString &path, ChargeFilePreload *preload) {
     // Over an open document a load would replace work that may be unsaved.
     if (documentOpen_ || loading_)
         return false;
-    return load(path);
+    return load(path, preload);
 }
 
-bool TRegionalDistrictPayments::load(const std::optional<QString> &path) {
+bool TRegionalDistrictPayments::load(const std::optional<QString> &path,
+                                     ChargeFilePreload *preload) {
     LoadOptions options;
     options.path = path;
+    options.preload = preload;
     options.progressDelayMs = loadProgressDelayMs;
     options.progress = [this](std::uint64_t bytesRead, std::uint64_t size) {
         showLoadProgress(bytesRead, size);

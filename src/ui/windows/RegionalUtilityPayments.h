@@ -24,6 +24,7 @@ class TRegionalDistrictPayments;
 
 namespace drovan::ui {
 
+class ChargeFilePreload;
 class ChargeTableModel;
 class DocumentUndo;
 class NoteSummaryModel;
@@ -58,8 +59,9 @@ public:
     // Loads the charge file at `path` as "Load Saved File" does once its file is chosen: the same
     // resets, messages and result. For a file named from outside the window's own dialog (the
     // command line, a drop). Only in the welcome state, where nothing can be lost; elsewhere it
-    // does nothing. True when the document opened with the file.
-    bool loadChargeFile(const QString &path);
+    // does nothing. True when the document opened with the file. `preload`, when given, may
+    // hold the file read already.
+    bool loadChargeFile(const QString &path, ChargeFilePreload *preload = nullptr);
 
 private Q_SLOTS:
     // The handlers, run by the controls' signals and the window's own events.
@@ -159,7 +161,7 @@ private:
     // A file may be dropped on the welcome panel: nothing open, nothing loading, no dialog.
     bool takesDrops() const;
     // The load behind "Load Saved File" and loadChargeFile: asks for the file unless given one.
-    bool load(const std::optional<QString> &path);
+    bool load(const std::optional<QString> &path, ChargeFilePreload *preload = nullptr);
     void showLoadProgress(std::uint64_t bytesRead, std::uint64_t size);
     bool confirmDeletion(const QString &question);
     // Asks before unsaved changes are lost; true when nothing is unsaved or the user says Yes.

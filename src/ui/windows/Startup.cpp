@@ -1,6 +1,8 @@
 #include "windows/Startup.h"
 
+#include "document/CollectionDocument.h"
 #include "mail/SystemMailTransport.h"
+#include "platform/ChargeFilePreload.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "platform/QtSettingsStore.h"
@@ -15,6 +17,8 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QUrl>
+
+#include <memory>
 
 namespace drovan::ui {
 namespace {
@@ -70,14 +74,14 @@ std::optional<QString> fileToOpen(const QStringList &arguments) {
 }
 
 void startDrovan(FormSet &forms, Prompts &prompts, const QStringList &arguments,
-                 const QString &recoveryFolder, ShownHook shown) {
+                 const QString &recoveryFolder, ShownHook shown, ChargeFilePreload *preload) {
     TRegionalDistrictPayments &window = forms.RegionalDistrictPayments();
     // Unsaved charges of a run that crashed are offered before the window can be used.
     startRecovery(window, prompts, recoveryFolder);
     window.show();
     // Over recovered charges the load does nothing (it works from the welcome state only).
     if (const std::optional<QString> file = fileToOpen(arguments))
-        (void)window.loadChargeFile(*file);
+        (void)window.loadChargeFile(*file, preload);
     if (shown)
         new PaintWatch(window, std::move(shown));
 }
@@ -92,11 +96,20 @@ int runDrovan(int argc, char **argv, ShownHook shown) {
     QtSettingsStore settings;
     QtPrompts prompts;
     SystemClock clock;
+    // A file named on the command line is read while the windows are made. The document starts
+    // with the default header, whose kind the load reads with; the load checks that it still is.
+    const QStringList arguments = QApplication::arguments();
+    std::unique_ptr<ChargeFilePreload> preload;
+    if (const std::optional<QString> file = fileToOpen(arguments))
+        preload =
+            std::make_unique<ChargeFilePreload>(*file, CollectionHeader{}.kind(), clock.today());
     const auto mail = makeSystemMailTransport();
     FormSet forms({settings, prompts, clock}, *mail);
 
-    startDrovan(forms, prompts, QApplication::arguments(), RecoveryKeeper::defaultFolder(),
-                std::move(shown));
+    startDrovan(forms, prompts, arguments, RecoveryKeeper::defaultFolder(), std::move(shown),
+                preload.get());
+    // What the load did not take (it found the window holding recovered charges) is let go.
+    preload.reset();
     return QApplication::exec();
 }
 

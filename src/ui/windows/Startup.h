@@ -9,6 +9,7 @@ class QMainWindow;
 
 namespace drovan::ui {
 
+class ChargeFilePreload;
 class FormSet;
 class Prompts;
 
@@ -23,9 +24,11 @@ std::optional<QString> fileToOpen(const QStringList &arguments);
 // Offers the unsaved charges of a run that crashed (recovery copies in `recoveryFolder`), shows
 // the main window and, when the command line names a file, loads it as choosing it from "Open
 // Recent" does: the same messages, and the welcome state when it cannot be loaded. Recovered
-// charges come first: the file is then not loaded over them.
+// charges come first: the file is then not loaded over them. `preload` may hold that file read
+// already.
 void startDrovan(FormSet &forms, Prompts &prompts, const QStringList &arguments,
-                 const QString &recoveryFolder, ShownHook shown = {});
+                 const QString &recoveryFolder, ShownHook shown = {},
+                 ChargeFilePreload *preload = nullptr);
 
 // The whole program: the application object, the user's own settings, prompts, clock, mail
 // system and recovery folder, the windows, start-up and the event loop. Returns the process's

@@ -2,6 +2,7 @@
 #include "LoadSeen.h"
 #include "UiFixture.h"
 #include "chargefile/RecoveryCopy.h"
+#include "platform/ChargeFilePreload.h"
 #include "windows/RegionalUtilityPayments.h"
 #include "windows/Startup.h"
 
@@ -30,9 +31,13 @@ QString recoveryFolder(UiFixture &fx) {
 }
 
 // Starts the program's windows as the program does, with the fixture's own recovery folder.
-void start(UiFixture &fx, const QStringList &arguments, ShownHook shown = {}) {
-    startDrovan(*fx.forms, fx.prompts, arguments, recoveryFolder(fx), std::move(shown));
+void start(UiFixture &fx, const QStringList &arguments, ShownHook shown = {},
+           ChargeFilePreload *preload = nullptr) {
+    startDrovan(*fx.forms, fx.prompts, arguments, recoveryFolder(fx), std::move(shown), preload);
 }
+
+// How a case reads its file ahead of the load.
+enum class ReadAhead { None, Fitting, OtherKind };
 
 // A fixture whose Add dialog remembers an explanation, which every load clears first.
 std::unique_ptr<UiFixture> freshProgram() {
@@ -116,24 +121,52 @@ private Q_SLOTS:
     }
 
     // Every kind of file, started with and loaded with the dialog, gives the same messages,
-    // panels, header, charges and settings.
+    // panels, header, charges and settings; so does the file read ahead while the windows are
+    // made, and a reading ahead that does not fit the load (another district kind) is left.
     void startingWithAFileLoadsItAsTheDialogDoes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<int>("messages");
-        QTest::newRow("a charge file") << QStringLiteral("window_two_charges.txt") << true << 0;
-        QTest::newRow("with the reader's warnings")
-            << QStringLiteral("window_no_header.csv") << true << 5;
-        QTest::newRow("gone") << QStringLiteral("gone.txt") << false << 1;
-        QTest::newRow("a folder") << QStringLiteral("folder") << false << 1;
+        QTest::addColumn<int>("readAhead");
+        const struct {
+            const char *row;
+            const char *name;
+            bool opens;
+            int messages;
+        } cases[] = {
+            {"a charge file", "window_two_charges.txt", true, 0},
+            {"with the reader's warnings", "window_no_header.csv", true, 5},
+            {"gone", "gone.txt", false, 1},
+            {"a folder", "folder", false, 1},
+        };
+        for (const auto &c : cases) {
+            for (const auto &[how, readAhead] :
+                 {std::pair("", ReadAhead::None), std::pair(", read ahead", ReadAhead::Fitting),
+                  std::pair(", read ahead as a municipality", ReadAhead::OtherKind)})
+                QTest::newRow((std::string(c.row) + how).c_str())
+                    << QString::fromLatin1(c.name) << c.opens << c.messages
+                    << static_cast<int>(readAhead);
+        }
     }
     void startingWithAFileLoadsItAsTheDialogDoes() {
         QFETCH(QString, name);
         QFETCH(bool, opens);
         QFETCH(int, messages);
+        QFETCH(int, readAhead);
         const QString path = file(name);
         const std::unique_ptr<UiFixture> fx = freshProgram();
-        start(*fx, {QStringLiteral("Drovan"), path});
+        std::unique_ptr<ChargeFilePreload> preload;
+        if (static_cast<ReadAhead>(readAhead) != ReadAhead::None)
+            preload = std::make_unique<ChargeFilePreload>(path,
+                                                          static_cast<ReadAhead>(readAhead) ==
+                                                                  ReadAhead::Fitting
+                                                              ? DistrictKind::RegionalDistrict
+                                                              : DistrictKind::Municipality,
+                                                          fx->clock.today());
+        start(*fx, {QStringLiteral("Drovan"), path}, {}, preload.get());
+        if (preload)
+            QCOMPARE(preload->serves(path, DistrictKind::Municipality, fx->clock.today()),
+                     static_cast<ReadAhead>(readAhead) == ReadAhead::OtherKind);
         TRegionalDistrictPayments &window = fx->forms->RegionalDistrictPayments();
         QVERIFY(window.isVisible());
         const LoadSeen seen = seenIn(*fx);
