@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -204,7 +205,9 @@ namespace {
 
 // Reads rows from `begin`, a row's start, while the next row starts before `limit`, and gives
 // where the last row read ended. A row runs past `limit` when a quoted field holds the line end
-// that was taken for the row's.
+// that was taken for the row's. `text` is kept by the sheet: its fields are read where they lie,
+// and only a quoted field that is not its text as it stands (doubled quotes, text after the
+// closing quote) is copied.
 std::size_t readRows(std::string_view text, std::size_t begin, std::size_t limit, char sep,
                      ImportSheet &sheet) {
     std::array<bool, 256> stops{};
@@ -213,32 +216,45 @@ std::size_t readRows(std::string_view text, std::size_t begin, std::size_t limit
     stops['\r'] = true;
 
     const std::size_t n = text.size();
+    std::string quoted;
     std::size_t i = begin;
     while (i < limit) {
         for (;;) {
             if (i < n && text[i] == '"') {
+                const std::size_t open = i;
+                bool asItStands = true;
+                quoted.clear();
                 ++i;
                 for (;;) {
                     const std::size_t quote = text.find('"', i);
                     if (quote == std::string_view::npos) {
-                        sheet.appendToCell(text.substr(i));
+                        quoted.append(text.substr(i));
                         i = n;
                         break;
                     }
-                    sheet.appendToCell(text.substr(i, quote - i));
+                    quoted.append(text.substr(i, quote - i));
                     i = quote + 1;
                     if (i < n && text[i] == '"') {
-                        sheet.appendToCell('"');
+                        quoted.push_back('"');
+                        asItStands = false;
                         ++i;
                         continue;
                     }
                     break;
                 }
+                const std::size_t end = fieldEnd(text, i, sep, stops);
+                if (asItStands && end == i) {
+                    sheet.addKeptCell(text.substr(open + 1, quoted.size()));
+                } else {
+                    quoted.append(text.substr(i, end - i));
+                    sheet.addCell(quoted);
+                }
+                i = end;
+            } else {
+                const std::size_t end = fieldEnd(text, i, sep, stops);
+                sheet.addKeptCell(text.substr(i, end - i));
+                i = end;
             }
-            const std::size_t end = fieldEnd(text, i, sep, stops);
-            sheet.appendToCell(text.substr(i, end - i));
-            sheet.endCell();
-            i = end;
             if (i < n && text[i] == sep) {
                 ++i;
                 continue;
@@ -257,16 +273,17 @@ std::size_t readRows(std::string_view text, std::size_t begin, std::size_t limit
 // Below this many bytes a part of the file is not worth a thread of its own.
 constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
 
-} // namespace
-
-ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
+// The rows of `whole`, which the sheet keeps.
+ImportSheet readKeptText(std::shared_ptr<const std::string> whole, FieldSeparator separator) {
+    const std::string_view text = *whole;
     const char sep = separatorChar(separator);
     const std::size_t n = text.size();
     const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
     const std::size_t partCount = std::clamp<std::size_t>(n / kBytesPerThread, 1, processors);
     const auto readAll = [&] {
         ImportSheet sheet;
-        sheet.reserve(n, n / 8 + 1);
+        sheet.keep(whole);
+        sheet.reserve(n / 8 + 1);
         readRows(text, 0, n, sep, sheet);
         return sheet;
     };
@@ -288,7 +305,7 @@ ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
     const auto run = [&](std::size_t part) {
         try {
             const std::size_t size = begins[part + 1] - begins[part];
-            parts[part].reserve(size, size / 8 + 1);
+            parts[part].reserve(size / 8 + 1);
             ends[part] = readRows(text, begins[part], begins[part + 1], sep, parts[part]);
         } catch (...) {
             failures[part] = std::current_exception();
@@ -317,11 +334,16 @@ ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
             return readAll();
     }
     ImportSheet sheet = std::move(parts[0]);
-    for (std::size_t part = 1; part < partCount; ++part) {
-        sheet.appendRows(parts[part]);
-        parts[part] = {};
-    }
+    sheet.keep(whole);
+    for (std::size_t part = 1; part < partCount; ++part)
+        sheet.appendRows(std::move(parts[part]));
     return sheet;
+}
+
+} // namespace
+
+ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
+    return readKeptText(std::make_shared<const std::string>(text), separator);
 }
 
 ImportSheet readDelimitedBytes(std::string_view bytes, TextEncoding encoding,
@@ -331,7 +353,8 @@ ImportSheet readDelimitedBytes(std::string_view bytes, TextEncoding encoding,
         text.remove_prefix(kByteOrderMark.size());
     if (encoding == TextEncoding::Windows1252 || isPlainAscii(text))
         return readDelimited(text, separator);
-    return readDelimited(decodeText(bytes, encoding), separator);
+    return readKeptText(std::make_shared<const std::string>(decodeText(bytes, encoding)),
+                        separator);
 }
 
 void appendDelimitedRow(std::string &out, const std::vector<std::string_view> &fields,
