@@ -7,7 +7,11 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace drovan {
 
@@ -104,7 +108,6 @@ bool ChargeProblems::needsAttention(std::size_t row) const {
 void ChargeProblems::rebuild(const ChargeTable &table) {
     const std::size_t rows = table.rowCount();
     count_ = 0;
-    groupOf_.assign(rows, 0);
     groups_.clear();
     groups_.reserve(rows);
     // Room for every row's own group, so that the table does not grow during the count.
@@ -112,34 +115,45 @@ void ChargeProblems::rebuild(const ChargeTable &table) {
     while (slots < rows * 2 + 2)
         slots *= 2;
     slots_.assign(slots, kEmpty);
-    // A slot is far from the last one in memory: the slots of the rows a little ahead are asked
-    // for early, so that the count does not wait for each in turn.
-    constexpr std::size_t kAhead = 16;
-    std::array<std::uint32_t, kAhead> ahead{};
-    std::array<bool, kAhead> aheadRed{};
-    std::array<Key, kAhead> aheadKey{};
-    const std::size_t mask = slots - 1;
-    const auto ask = [&](std::size_t row) {
-        // One look at the row's texts gives both its key and its red cells.
-        const ChargeTable::Texts texts = table.texts(row);
-        const Key key = keyOf(texts);
-        const std::uint32_t hash = hashOf(key);
-        ahead[row % kAhead] = hash;
-        aheadKey[row % kAhead] = key;
-        aheadRed[row % kAhead] = hasRedCell(texts, table.amount(row));
-#if defined(__GNUC__)
-        __builtin_prefetch(&slots_[hash & mask]);
-#endif
+
+    // Each row's key hash and red cells, on every processor: one look at the row's texts gives
+    // both. The red mark waits in groupOf_ for the row's group.
+    groupOf_.assign(rows, 0);
+    std::vector<std::uint32_t> hashes(rows);
+    const auto look = [&](std::size_t from, std::size_t to) {
+        for (std::size_t row = from; row < to; ++row) {
+            const ChargeTable::Texts texts = table.texts(row);
+            hashes[row] = hashOf(keyOf(texts));
+            groupOf_[row] = hasRedCell(texts, table.amount(row)) ? kRed : 0;
+        }
     };
-    for (std::size_t row = 0; row < std::min(rows, kAhead); ++row)
-        ask(row);
+    constexpr std::size_t kRowsPerThread = 65'536;
+    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t parts = std::clamp<std::size_t>(rows / kRowsPerThread, 1, processors);
+    std::vector<std::thread> threads;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t from = rows * part / parts;
+        const std::size_t to = rows * (part + 1) / parts;
+        try {
+            threads.emplace_back(look, from, to);
+        } catch (const std::system_error &) {
+            look(from, to);
+        }
+    }
+    look(0, rows / parts);
+    for (std::thread &thread : threads)
+        thread.join();
+
+    // Then the groups, in row order. A slot is far from the last one in memory: the slots of the
+    // rows a little ahead are asked for early, so that the count does not wait for each in turn.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t mask = slots - 1;
     for (std::size_t row = 0; row < rows; ++row) {
-        const std::uint32_t hash = ahead[row % kAhead];
-        const bool red = aheadRed[row % kAhead];
-        const Key key = aheadKey[row % kAhead];
+#if defined(__GNUC__)
         if (row + kAhead < rows)
-            ask(row + kAhead);
-        attach(table, row, hash, red, &key);
+            __builtin_prefetch(&slots_[hashes[row + kAhead] & mask]);
+#endif
+        attach(table, row, hashes[row], (groupOf_[row] & kRed) != 0);
     }
 }
 
@@ -214,14 +228,21 @@ std::uint32_t ChargeProblems::findOrAdd(const ChargeTable &table, std::size_t ro
                                         std::uint32_t hash, const Key *rowKey) {
     if ((groups_.size() + 1) * 2 > slots_.size())
         grow();
-    const Key key = rowKey != nullptr ? *rowKey : keyOf(table, row);
+    // The row's key is needed only where a group's hash agrees.
+    std::optional<Key> key;
+    if (rowKey != nullptr)
+        key = *rowKey;
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     while (slots_[at] != kEmpty) {
         if (static_cast<std::uint32_t>(slots_[at] >> 32) == hash) {
             const auto g = static_cast<std::uint32_t>(slots_[at]);
-            if (groups_[g].count > 0 && keyOf(table, groups_[g].member) == key)
-                return g;
+            if (groups_[g].count > 0) {
+                if (!key)
+                    key = keyOf(table, row);
+                if (keyOf(table, groups_[g].member) == *key)
+                    return g;
+            }
         }
         at = (at + 1) & mask;
     }

@@ -120,6 +120,29 @@ TEST(ChargeProblemsTest, FollowsEveryChangeAsAFreshCountWould) {
     EXPECT_EQ(document.problems().count(), 2u);
 }
 
+// A table large enough to be counted on several processors gives the count that adding its rows
+// one by one gives: duplicates across the whole table, red cells anywhere.
+TEST(ChargeProblemsTest, ALargeTableCountsAsRowByRow) {
+    constexpr std::size_t kRows = 200'000;
+    std::mt19937 random(5);
+    ChargeTable table;
+    ChargeProblems oneByOne;
+    for (std::size_t i = 0; i < kRows; ++i) {
+        // One folio in a thousand comes again somewhere in the table.
+        const std::size_t folio = random() % 1000 == 0 ? random() % kRows : i;
+        ChargeRecord r = validCharge(std::to_string(10'000'000 + folio));
+        if (random() % 5'000 == 0)
+            r.Name = "";
+        table.append(r);
+        oneByOne.inserted(table, i);
+    }
+    ChargeProblems counted;
+    counted.rebuild(table);
+    EXPECT_GT(counted.count(), 100u);
+    EXPECT_EQ(counted.count(), oneByOne.count());
+    EXPECT_TRUE(attentionOf(counted, kRows) == attentionOf(oneByOne, kRows));
+}
+
 TEST(ChargeProblemsTest, InsertedRowsInTheMiddleKeepTheirGroups) {
     ChargeTable table;
     table.append(validCharge("11111.111"));
