@@ -28,6 +28,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -155,10 +156,10 @@ void BM_ImportVsCoreLoad(benchmark::State &state) {
             // What the import window does from the chosen file to the first rows of its preview.
             const auto start = Clock::now();
             const double startCpu = threadSeconds();
-            const std::string bytes = readWhole(f.csvFile);
-            const TextEncoding encoding = detectEncoding(bytes);
+            const auto bytes = std::make_shared<const std::string>(readWhole(f.csvFile));
+            const TextEncoding encoding = detectEncoding(*bytes);
             const FieldSeparator separator =
-                detectSeparator(decodeText(std::string_view(bytes).substr(0, 1 << 16), encoding));
+                detectSeparator(decodeText(std::string_view(*bytes).substr(0, 1 << 16), encoding));
             const ImportSheet sheet = readDelimitedBytes(bytes, encoding, separator);
             const bool names = looksLikeColumnNames(sheet, 0);
             const ImportCheck check = checkImportRows(

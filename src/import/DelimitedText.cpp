@@ -273,9 +273,9 @@ std::size_t readRows(std::string_view text, std::size_t begin, std::size_t limit
 // Below this many bytes a part of the file is not worth a thread of its own.
 constexpr std::size_t kBytesPerThread = std::size_t{1} << 20;
 
-// The rows of `whole`, which the sheet keeps.
-ImportSheet readKeptText(std::shared_ptr<const std::string> whole, FieldSeparator separator) {
-    const std::string_view text = *whole;
+// The rows of `text`, which lies in `whole`, which the sheet keeps.
+ImportSheet readKeptText(std::shared_ptr<const std::string> whole, std::string_view text,
+                         FieldSeparator separator) {
     const char sep = separatorChar(separator);
     const std::size_t n = text.size();
     const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
@@ -343,18 +343,26 @@ ImportSheet readKeptText(std::shared_ptr<const std::string> whole, FieldSeparato
 } // namespace
 
 ImportSheet readDelimited(std::string_view text, FieldSeparator separator) {
-    return readKeptText(std::make_shared<const std::string>(text), separator);
+    auto whole = std::make_shared<const std::string>(text);
+    const std::string_view all = *whole;
+    return readKeptText(std::move(whole), all, separator);
 }
 
 ImportSheet readDelimitedBytes(std::string_view bytes, TextEncoding encoding,
                                FieldSeparator separator) {
-    std::string_view text = bytes;
+    return readDelimitedBytes(std::make_shared<const std::string>(bytes), encoding, separator);
+}
+
+ImportSheet readDelimitedBytes(std::shared_ptr<const std::string> bytes, TextEncoding encoding,
+                               FieldSeparator separator) {
+    std::string_view text = *bytes;
     if (hasUtf8ByteOrderMark(text))
         text.remove_prefix(kByteOrderMark.size());
     if (encoding == TextEncoding::Windows1252 || isPlainAscii(text))
-        return readDelimited(text, separator);
-    return readKeptText(std::make_shared<const std::string>(decodeText(bytes, encoding)),
-                        separator);
+        return readKeptText(std::move(bytes), text, separator);
+    auto decoded = std::make_shared<const std::string>(decodeText(*bytes, encoding));
+    const std::string_view all = *decoded;
+    return readKeptText(std::move(decoded), all, separator);
 }
 
 void appendDelimitedRow(std::string &out, const std::vector<std::string_view> &fields,

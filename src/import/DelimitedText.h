@@ -2,6 +2,7 @@
 
 #include "import/ImportSheet.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,12 @@ FieldSeparator detectSeparator(std::string_view text);
 // an unclosed quote runs to the end of the file.
 ImportSheet readDelimited(std::string_view text, FieldSeparator separator);
 
-// The same from a file's bytes in the given encoding. Bytes that need no conversion (Windows-1252,
-// or UTF-8 that is plain ASCII) are read where they lie, without a copy of the file.
+// The same from a file's bytes in the given encoding. The sheet keeps a copy of the bytes, or of
+// their conversion when they need one (UTF-8 that is not plain ASCII).
 ImportSheet readDelimitedBytes(std::string_view bytes, TextEncoding encoding,
+                               FieldSeparator separator);
+// The same, the sheet keeping `bytes` themselves where they need no conversion.
+ImportSheet readDelimitedBytes(std::shared_ptr<const std::string> bytes, TextEncoding encoding,
                                FieldSeparator separator);
 
 // Appends one row in the same form, a field quoted only where it holds the separator, a double

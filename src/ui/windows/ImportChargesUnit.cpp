@@ -144,8 +144,7 @@ void TImportCharges::reset() {
     model_->setCheck(nullptr);
     kind_ = FileKind::None;
     path_.clear();
-    bytes_.clear();
-    bytes_.shrink_to_fit();
+    bytes_.reset();
     workbook_.reset();
     sheet_.reset();
     check_.reset();
@@ -200,7 +199,7 @@ bool TImportCharges::loadFile(const QString &path) {
     ui_->ComboBox_Import_Sheet->clear();
     if (workbook) {
         kind_ = FileKind::Workbook;
-        bytes_.clear();
+        bytes_.reset();
         workbook_ = std::move(book);
         ui_->ComboBox_Import_Sheet->addItems(workbook_->sheetNames());
         ui_->ComboBox_Import_Sheet->setCurrentIndex(0);
@@ -209,12 +208,12 @@ bool TImportCharges::loadFile(const QString &path) {
     } else {
         kind_ = FileKind::Text;
         workbook_.reset();
-        bytes_ = std::move(bytes);
+        bytes_ = std::make_shared<const std::string>(std::move(bytes));
         ui_->ComboBox_Import_Sheet->setEnabled(false);
-        const TextEncoding encoding = detectEncoding(bytes_);
+        const TextEncoding encoding = detectEncoding(*bytes_);
         ui_->ComboBox_Import_Encoding->setCurrentIndex(indexOf(encoding));
-        ui_->ComboBox_Import_Delimiter->setCurrentIndex(
-            indexOf(detectSeparator(decodeText(bytes_.substr(0, 1 << 16), encoding))));
+        ui_->ComboBox_Import_Delimiter->setCurrentIndex(indexOf(
+            detectSeparator(decodeText(std::string_view(*bytes_).substr(0, 1 << 16), encoding))));
         (void)readSheet();
     }
     return true;
@@ -379,7 +378,8 @@ void TImportCharges::Button_Import_SaveRefusedClick() {
     std::string text = refusedRowsText(*sheet_, ui_->CheckBox_Import_Header->isChecked(), *check_,
                                        separator, encoding);
     // A file that came without a byte order mark goes back without one.
-    if (kind_ == FileKind::Text && encoding == TextEncoding::Utf8 && !hasUtf8ByteOrderMark(bytes_))
+    if (kind_ == FileKind::Text && encoding == TextEncoding::Utf8 && bytes_ &&
+        !hasUtf8ByteOrderMark(*bytes_))
         text.erase(0, 3);
     if (!saveFileAtomically(*path, text))
         services_.prompts.message(this, kSpreadsheetSaveFailed);

@@ -79,7 +79,8 @@ private:
 
     FileKind kind_ = FileKind::None;
     QString path_;
-    std::string bytes_; // a text file's bytes as read
+    // A text file's bytes as read, which its sheet keeps too.
+    std::shared_ptr<const std::string> bytes_;
     std::unique_ptr<XlsxWorkbook> workbook_;
     std::unique_ptr<ImportSheet> sheet_;
     std::unique_ptr<ImportCheck> check_;
