@@ -139,17 +139,24 @@ CommonVerdict checkNameAmountExplanation(const ChargeEntry &entry, bool duplicat
 } // namespace
 
 std::string CleanEntryText(std::string_view text) {
+    std::string cleaned;
+    CleanEntryText(text, cleaned);
+    return cleaned;
+}
+
+void CleanEntryText(std::string_view text, std::string &out) {
     const std::string_view trimmed = trimView(text);
+    out.assign(trimmed);
     // Most texts hold no comma: then trimming was all there was to do.
     if (trimmed.find(',') == std::string_view::npos)
-        return std::string(trimmed);
-    std::string cleaned;
-    cleaned.reserve(trimmed.size());
-    for (const char c : trimmed) {
-        if (c != ',')
-            cleaned += c;
+        return;
+    out.erase(std::remove(out.begin(), out.end(), ','), out.end());
+    const std::string_view kept = trimView(out);
+    if (kept.size() != out.size()) {
+        const std::size_t from = static_cast<std::size_t>(kept.data() - out.data());
+        out.erase(from + kept.size());
+        out.erase(0, from);
     }
-    return trim(cleaned);
 }
 
 std::string NormaliseFolioEntry(std::string_view folio, std::string_view jurisdiction) {
@@ -215,13 +222,18 @@ std::size_t ExplanationNoteLimit(ExplanationType type) {
 }
 
 std::string ComposeExplanation(ExplanationType type, std::string_view note) {
-    std::string explanation(note);
+    std::string explanation;
+    ComposeExplanation(type, note, explanation);
+    return explanation;
+}
+
+void ComposeExplanation(ExplanationType type, std::string_view note, std::string &out) {
+    out.assign(note);
     const std::string_view word = typeWordOf(type);
     if (!word.empty()) {
-        explanation += ' ';
-        explanation += word;
+        out += ' ';
+        out += word;
     }
-    return explanation;
 }
 
 ExplanationSelection SelectExplanationType(ExplanationType type, std::string_view note) {

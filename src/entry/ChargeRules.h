@@ -26,6 +26,8 @@ inline constexpr Currency kHighestAmount = Currency::fromWhole(99'999'999'999, 9
 // Leaving the collection district, the jurisdiction, the name or the note: trimmed, every comma
 // removed (no field may split a charge file line), trimmed again.
 std::string CleanEntryText(std::string_view text);
+// The same into `out`, whose room is used again: an import cleans every cell of its file.
+void CleanEntryText(std::string_view text, std::string &out);
 
 // Leaving the folio number: the decimals completed to three, the digits kept and laid into the
 // pattern of the jurisdiction named by the first three characters of its text. An empty or blank
@@ -58,6 +60,8 @@ std::size_t ExplanationNoteLimit(ExplanationType type);
 
 // The note exactly as given followed by a blank and the type's word; the note alone for Other.
 std::string ComposeExplanation(ExplanationType type, std::string_view note);
+// The same into `out`, whose room is used again.
+void ComposeExplanation(ExplanationType type, std::string_view note, std::string &out);
 
 struct ExplanationSelection {
     std::size_t noteLimit = 0;

@@ -202,7 +202,7 @@ public:
         });
         hash_ = ChargeIndex::hashOf(jurisdiction_, folio_, explanation_);
 
-        name_ = CleanEntryText(cell(ImportField::Name));
+        CleanEntryText(cell(ImportField::Name), name_);
         cp1252::toUpperInPlace(name_);
         cutTo(name_, ChargeWidths::Name);
         if (name_.empty())
@@ -270,20 +270,24 @@ private:
         button_ = {};
         const std::string_view typeCell = trimView(cell(ImportField::Type));
         const std::optional<ExplanationType> type = typeNamed(typeCell);
-        const std::string noteCell = CleanEntryText(cell(ImportField::Note));
+        std::string &noteCell = noteCell_;
+        CleanEntryText(cell(ImportField::Note), noteCell);
 
         // An explanation column is read as the charge file's fifth field is.
-        explanation_ = CleanEntryText(cell(ImportField::Explanation));
+        CleanEntryText(cell(ImportField::Explanation), explanation_);
         cutTo(explanation_, ChargeWidths::Explanation);
         if (!explanation_.empty()) {
             // Type and note columns that compose this very explanation are kept as given, so a
             // charge whose note holds another type's word comes back as it went out.
-            if (type && trimView(ComposeExplanation(*type, noteCell)) == explanation_) {
-                button_ = storedNameOf(*type);
-                note_ = noteCell;
-            } else {
-                button_ = explanationPartsOf(explanation_, note_);
+            if (type) {
+                ComposeExplanation(*type, noteCell, composed_);
+                if (trimView(composed_) == explanation_) {
+                    button_ = storedNameOf(*type);
+                    note_ = noteCell;
+                    return;
+                }
             }
+            button_ = explanationPartsOf(explanation_, note_);
             return;
         }
 
@@ -299,7 +303,8 @@ private:
         }
         button_ = storedNameOf(*type);
         const std::size_t limit = ExplanationNoteLimit(*type);
-        explanation_ = trim(ComposeExplanation(*type, note_));
+        ComposeExplanation(*type, note_, composed_);
+        explanation_.assign(trimView(composed_));
         if (note_.size() > limit)
             refuse("note longer than " + std::to_string(limit) + " characters");
         else if (*type == ExplanationType::Other && note_.empty())
@@ -319,6 +324,9 @@ private:
     std::string explanation_;
     std::string note_;
     std::string_view button_;
+    // Room used again from row to row.
+    std::string noteCell_;
+    std::string composed_;
 };
 
 } // namespace
