@@ -74,6 +74,13 @@ done
 follow_imports
 
 [ -f "$dist/platforms/qwindows.dll" ] || { echo "deploy: no windows platform plugin in $plugins" >&2; exit 1; }
+
+# The copies lose their symbol tables and debugging sections, which a user's machine has no use
+# for: the DLLs of the MinGW run time and of Qt come with them, and they are most of their size.
+strip=${objdump%objdump}strip
+if [[ $objdump == *mingw32-objdump ]] && command -v "$strip" >/dev/null; then
+  find "$dist" -type f \( -iname '*.dll' -o -iname '*.exe' \) -exec "$strip" --strip-unneeded {} +
+fi
 # The uninstaller's list: every file, then the folders, deepest first.
 (
   cd "$dist"
