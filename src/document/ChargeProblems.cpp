@@ -1,6 +1,7 @@
 #include "document/ChargeProblems.h"
 
 #include "document/ChargeViews.h"
+#include "document/Parallel.h"
 #include "document/Text.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace drovan {
@@ -128,21 +127,10 @@ void ChargeProblems::rebuild(const ChargeTable &table) {
         }
     };
     constexpr std::size_t kRowsPerThread = 65'536;
-    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t parts = std::clamp<std::size_t>(rows / kRowsPerThread, 1, processors);
-    std::vector<std::thread> threads;
-    for (std::size_t part = 1; part < parts; ++part) {
-        const std::size_t from = rows * part / parts;
-        const std::size_t to = rows * (part + 1) / parts;
-        try {
-            threads.emplace_back(look, from, to);
-        } catch (const std::system_error &) {
-            look(from, to);
-        }
-    }
-    look(0, rows / parts);
-    for (std::thread &thread : threads)
-        thread.join();
+    const std::size_t parts = partCountFor(rows, kRowsPerThread);
+    runParts(parts, [&](std::size_t part) {
+        look(partStart(rows, parts, part), partStart(rows, parts, part + 1));
+    });
 
     // Then the groups, in row order. A slot is far from the last one in memory: the slots of the
     // rows a little ahead are asked for early, so that the count does not wait for each in turn.

@@ -1,5 +1,6 @@
 #include "import/DelimitedText.h"
 
+#include "document/Parallel.h"
 #include "document/Windows1252.h"
 
 #include <algorithm>
@@ -7,10 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 
 namespace drovan {
 namespace {
@@ -278,8 +276,7 @@ ImportSheet readKeptText(std::shared_ptr<const std::string> whole, std::string_v
                          FieldSeparator separator) {
     const char sep = separatorChar(separator);
     const std::size_t n = text.size();
-    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t partCount = std::clamp<std::size_t>(n / kBytesPerThread, 1, processors);
+    const std::size_t partCount = partCountFor(n, kBytesPerThread);
     const auto readAll = [&] {
         ImportSheet sheet;
         sheet.keep(whole);
@@ -296,39 +293,17 @@ ImportSheet readKeptText(std::shared_ptr<const std::string> whole, std::string_v
     std::vector<std::size_t> begins(partCount + 1, n);
     begins[0] = 0;
     for (std::size_t part = 1; part < partCount; ++part) {
-        const std::size_t feed = text.find('\n', std::max(n * part / partCount, begins[part - 1]));
+        const std::size_t feed =
+            text.find('\n', std::max(partStart(n, partCount, part), begins[part - 1]));
         begins[part] = feed == std::string_view::npos ? n : feed + 1;
     }
     std::vector<ImportSheet> parts(partCount);
     std::vector<std::size_t> ends(partCount, 0);
-    std::vector<std::exception_ptr> failures(partCount);
-    const auto run = [&](std::size_t part) {
-        try {
-            const std::size_t size = begins[part + 1] - begins[part];
-            parts[part].reserve(size / 8 + 1);
-            ends[part] = readRows(text, begins[part], begins[part + 1], sep, parts[part]);
-        } catch (...) {
-            failures[part] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (std::size_t part = 1; part < partCount; ++part) {
-        try {
-            threads.emplace_back(run, part);
-        } catch (const std::system_error &) {
-            threads.emplace_back();
-            run(part);
-        }
-    }
-    run(0);
-    for (std::thread &thread : threads) {
-        if (thread.joinable())
-            thread.join();
-    }
-    for (const std::exception_ptr &failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
+    runParts(partCount, [&](std::size_t part) {
+        const std::size_t size = begins[part + 1] - begins[part];
+        parts[part].reserve(size / 8 + 1);
+        ends[part] = readRows(text, begins[part], begins[part + 1], sep, parts[part]);
+    });
     for (std::size_t part = 0; part + 1 < partCount; ++part) {
         if (ends[part] != begins[part + 1])
             return readAll();

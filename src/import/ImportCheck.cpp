@@ -1,5 +1,6 @@
 #include "import/ImportCheck.h"
 
+#include "document/Parallel.h"
 #include "document/Text.h"
 #include "document/Windows1252.h"
 #include "entry/ChargeRules.h"
@@ -10,11 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -367,40 +365,12 @@ constexpr std::size_t kRowsPerThread = 16'384;
 CheckedRows checkRowsInParallel(const ImportSheet &sheet, const ColumnMapping &mapping,
                                 std::size_t from, std::size_t to) {
     const std::size_t count = to - from;
-    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
-    const std::size_t partCount = std::clamp<std::size_t>(count / kRowsPerThread, 1, processors);
+    const std::size_t partCount = partCountFor(count, kRowsPerThread);
     std::vector<CheckedRows> parts(partCount);
-    std::vector<std::exception_ptr> failures(partCount);
-    std::vector<std::thread> threads;
-    const auto bounds = [&](std::size_t part) {
-        return std::pair(from + count * part / partCount, from + count * (part + 1) / partCount);
-    };
-    const auto run = [&](std::size_t part) {
-        try {
-            const auto [begin, end] = bounds(part);
-            checkRows(sheet, mapping, begin, end, parts[part]);
-        } catch (...) {
-            failures[part] = std::current_exception();
-        }
-    };
-    for (std::size_t part = 1; part < partCount; ++part) {
-        try {
-            threads.emplace_back(run, part);
-        } catch (const std::system_error &) {
-            // No thread to spare: this one checks the part after its own.
-            threads.emplace_back();
-            run(part);
-        }
-    }
-    run(0);
-    for (std::thread &thread : threads) {
-        if (thread.joinable())
-            thread.join();
-    }
-    for (const std::exception_ptr &failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
+    runParts(partCount, [&](std::size_t part) {
+        checkRows(sheet, mapping, from + partStart(count, partCount, part),
+                  from + partStart(count, partCount, part + 1), parts[part]);
+    });
 
     CheckedRows all = std::move(parts[0]);
     for (std::size_t part = 1; part < partCount; ++part) {

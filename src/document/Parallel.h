@@ -1,0 +1,54 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace drovan {
+
+// How many parts `items` splits into for runParts: one per processor, none smaller than
+// `smallest` (a thread costs more than so few items), and at least one.
+inline std::size_t partCountFor(std::size_t items, std::size_t smallest) {
+    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(items / std::max<std::size_t>(smallest, 1), 1, processors);
+}
+
+// The first item of `part` when `items` split into `parts` nearly equal parts.
+inline std::size_t partStart(std::size_t items, std::size_t parts, std::size_t part) {
+    return items * part / parts;
+}
+
+// Runs work(part) for every part of [0, parts), side by side: part 0 on this thread, each other
+// on a thread of its own, or on this one when no thread can be started. Returns when every part
+// has ended, rethrowing the exception of the first part that threw.
+template <typename Work> void runParts(std::size_t parts, const Work &work) {
+    std::vector<std::exception_ptr> failures(parts);
+    const auto run = [&](std::size_t part) {
+        try {
+            work(part);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(parts);
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            threads.emplace_back(run, part);
+        } catch (const std::system_error &) {
+            run(part);
+        }
+    }
+    run(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+} // namespace drovan
