@@ -240,7 +240,11 @@ bool writeChargeFile(ByteSink &sink, const CollectionHeader &header, const Charg
     // window to catch.
     try {
         LineWriter out(sink, onLine, watcher);
-        return writeLines(out, header, charges);
+        if (!writeLines(out, header, charges))
+            return false;
+        if (watcher != nullptr)
+            watcher->complete();
+        return true;
     } catch (const std::bad_alloc &) {
         return false;
     }

@@ -24,6 +24,8 @@ public:
     // `bytes` have just been accepted by the sink; `lineEnds` are the offsets in them just after
     // each line's CR LF, in order. Chunks always end at a line end.
     virtual void written(std::string_view bytes, const std::vector<std::size_t> &lineEnds) = 0;
+    // Every byte of the file has been accepted; not called when a write failed.
+    virtual void complete() {}
 };
 
 // Writes the charge file of a header and its charges: six header lines, one data line per row in

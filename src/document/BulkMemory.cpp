@@ -1,5 +1,6 @@
 #include "document/BulkMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #if defined(__linux__)
@@ -47,6 +48,27 @@ void *allocateBulk(std::size_t bytes, bool populate) {
 #else
     (void)populate;
     return ::operator new(bytes);
+#endif
+}
+
+void prefault(void *memory, std::size_t bytes) noexcept {
+#if defined(__linux__)
+    if (!isBulk(bytes))
+        return;
+    // The whole pages inside the memory: advice for those it shares with other memory could
+    // reach bytes that are not ours to touch.
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kPage - 1);
+    if (last <= first)
+        return;
+    void *const start = reinterpret_cast<void *>(first);
+    ::madvise(start, last - first, MADV_HUGEPAGE);
+    ::madvise(start, last - first, kPopulateWrite);
+#else
+    (void)memory;
+    (void)bytes;
 #endif
 }
 

@@ -11,6 +11,10 @@ namespace drovan::detail {
 // step, not one page fault at a time as it fills.
 void *allocateBulk(std::size_t bytes, bool populate = false);
 void freeBulk(void *block, std::size_t bytes) noexcept;
+// Gives the pages of memory about to be filled (a large string's reserved room, say) at once,
+// huge where the system offers them. Run on a second thread, it takes the page faults off the
+// thread that fills the memory. Changes no byte; does nothing where the system cannot.
+void prefault(void *memory, std::size_t bytes) noexcept;
 
 template <typename T> struct BulkAllocator {
     using value_type = T;

@@ -161,6 +161,14 @@ TEST(ChargeFileWriterTest, WritesABigFileInFewLargeWrites) {
     EXPECT_LE(sink.calls(), expected.size() / (64 * 1024) + 1);
 }
 
+// Counts the chunks and the completion it is told of.
+struct CountingWatcher final : ChargeFileWatcher {
+    void written(std::string_view, const std::vector<std::size_t> &) override { ++chunks; }
+    void complete() override { ++completions; }
+    std::size_t chunks = 0;
+    int completions = 0;
+};
+
 struct FailureCase {
     const char *name;
     std::size_t charges;
@@ -177,8 +185,12 @@ TEST(ChargeFileWriterTest, StopsAtTheFirstRefusedWriteAndReportsIt) {
         SCOPED_TRACE(c.name);
         const ChargeTable table = manyCharges(c.charges);
         FailingByteSink sink(c.acceptedWrites);
-        EXPECT_FALSE(writeChargeFile(sink, CollectionHeader{}, table));
+        CountingWatcher watcher;
+        EXPECT_FALSE(writeChargeFile(sink, CollectionHeader{}, table, {}, &watcher));
         EXPECT_EQ(sink.calls(), c.acceptedWrites + 1);
+        // The watcher saw what was accepted, and never that the file was complete.
+        EXPECT_EQ(watcher.chunks, c.acceptedWrites);
+        EXPECT_EQ(watcher.completions, 0);
         EXPECT_EQ(chargeFileText(CollectionHeader{}, table).substr(0, sink.text().size()),
                   sink.text());
     }

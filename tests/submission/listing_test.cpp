@@ -92,10 +92,13 @@ public:
             ends.push_back(text.size() + end);
         text.append(bytes);
         ++chunks;
+        EXPECT_EQ(completions, 0) << "a chunk after the file was complete";
     }
+    void complete() override { ++completions; }
     std::string text;
     std::vector<std::size_t> ends;
     std::size_t chunks = 0;
+    int completions = 0;
 };
 
 // Adopting the whole file gives the listing of the lines handed over one by one, line for line,
@@ -134,6 +137,7 @@ TEST(ListingTest, AdoptingTheWrittenFileGivesTheSameListing) {
         EXPECT_EQ(adopted.lines(), byLine.lines());
         EXPECT_EQ(adopted.lineCount(), c.charges.rowCount() + 10);
         EXPECT_GE(kept.chunks, c.charges.rowCount() > 2000 ? 2u : 1u);
+        EXPECT_EQ(kept.completions, 1);
     }
 }
 

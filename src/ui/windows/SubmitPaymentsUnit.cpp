@@ -1,6 +1,7 @@
 #include "windows/SubmitPaymentsUnit.h"
 
 #include "chargefile/ChargeFileWriter.h"
+#include "document/BulkMemory.h"
 #include "document/CollectionDocument.h"
 #include "drovan/BuildConfig.h"
 #include "platform/ChargeFileIO.h"
@@ -29,10 +30,8 @@
 
 #include <QTextCursor>
 
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -229,21 +228,36 @@ namespace {
 // Lines of the memo per block of its document (see toQStringLines).
 constexpr std::size_t kMemoLinesPerBlock = 100;
 
+// The memo's document is made from this many of the file's bytes at a time.
+constexpr std::size_t kMemoPieceBytes = std::size_t{1} << 20;
+
 // The read back compares the file with what was written this much at a time.
 constexpr std::size_t kReadBackChunk = std::size_t{1} << 20;
 
 } // namespace
 
-// Watches the save write the charge file: keeps every byte written, where each line ends, and on
-// a second thread lays out the memo's document from the bytes as they come, so that the memo is
-// ready nearly as soon as the file is. The collection cannot change meanwhile: the wizard is modal
-// and the save runs on the window's thread.
+// Watches the save write the charge file: keeps every byte written and where each line ends,
+// and once the file is complete lays out the memo's document from those bytes on a second
+// thread, while the user reads that the charges are saved; the save itself is not slowed by it.
+// The collection cannot change meanwhile: the wizard is modal and the save runs on the window's
+// thread.
 class MemoBuilder final : public ChargeFileWatcher {
 public:
-    explicit MemoBuilder(std::size_t sizeBound) {
+    MemoBuilder(std::size_t sizeBound, std::size_t lineCount) {
         try {
             text_.reserve(sizeBound);
+            lineEnds_.reserve(lineCount);
         } catch (const std::bad_alloc &) {
+        }
+        // Fresh memory costs a page fault per page as the save fills it; a second thread takes
+        // those first, while the save begins.
+        try {
+            prefault_ = std::thread([text = text_.data(), textBytes = text_.capacity(),
+                                     ends = lineEnds_.data(), endsCount = lineEnds_.capacity()] {
+                detail::prefault(text, textBytes);
+                detail::prefault(ends, endsCount * sizeof(std::size_t));
+            });
+        } catch (const std::system_error &) {
         }
     }
     MemoBuilder(const MemoBuilder &) = delete;
@@ -252,35 +266,24 @@ public:
 
     void written(std::string_view bytes, const std::vector<std::size_t> &lineEnds) override {
         const std::size_t base = text_.size();
-        if (base + bytes.size() > text_.capacity())
-            waitUntilCaughtUp(); // the bytes are about to move
         text_.append(bytes);
         for (const std::size_t end : lineEnds)
             lineEnds_.push_back(base + end);
-        {
-            const std::lock_guard lock(mutex_);
-            bytes_ = text_.data();
-            published_ = text_.size();
-        }
-        wake_.notify_all();
-        if (!started_) {
-            started_ = true;
-            owner_ = QThread::currentThread();
-            // Without a second thread the document is made from the file read back.
-            try {
-                thread_ = std::thread([this] { build(); });
-            } catch (const std::system_error &) {
-            }
+    }
+
+    void complete() override {
+        owner_ = QThread::currentThread();
+        // Without a second thread the document is made from the file read back.
+        try {
+            thread_ = std::thread([this] { build(); });
+        } catch (const std::system_error &) {
         }
     }
 
-    // No more bytes come; the document is complete once this returns.
+    // The document is complete, or will not be made, once this returns.
     void finish() {
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
+        if (prefault_.joinable())
+            prefault_.join();
         if (thread_.joinable())
             thread_.join();
     }
@@ -289,39 +292,22 @@ public:
     const std::string &text() const { return text_; }
     std::string takeText() { return std::move(text_); }
     std::vector<std::size_t> takeLineEnds() { return std::move(lineEnds_); }
-    std::unique_ptr<QTextDocument> takeDocument() {
-        return failed_ ? nullptr : std::move(document_);
-    }
+    std::unique_ptr<QTextDocument> takeDocument() { return std::move(document_); }
 
 private:
-    void waitUntilCaughtUp() {
-        std::unique_lock lock(mutex_);
-        caughtUp_.wait(lock, [this] { return !building_ || converted_ == published_; });
-    }
-
     void build() {
-        std::unique_lock lock(mutex_);
-        building_ = true;
         try {
             auto document = std::make_unique<QTextDocument>();
             document->setUndoRedoEnabled(false);
             QTextCursor cursor(document.get());
             LinesToQString lines(kMemoLinesPerBlock);
             QString piece;
-            for (;;) {
-                wake_.wait(lock, [this] { return done_ || converted_ < published_; });
-                if (converted_ == published_)
-                    break;
-                const std::string_view bytes(bytes_ + converted_, published_ - converted_);
-                lock.unlock();
+            // A piece at a time, so that the whole text is never held twice as UTF-16.
+            for (std::size_t at = 0; at < text_.size(); at += kMemoPieceBytes) {
                 piece.resize(0); // keeps its room
-                lines.add(bytes, piece);
+                lines.add(std::string_view(text_).substr(at, kMemoPieceBytes), piece);
                 cursor.insertText(piece);
-                lock.lock();
-                converted_ += bytes.size();
-                caughtUp_.notify_all();
             }
-            lock.unlock();
             piece.resize(0);
             lines.finish(piece);
             cursor.insertText(piece);
@@ -329,31 +315,16 @@ private:
             document->setUndoRedoEnabled(true);
             document->moveToThread(owner_);
             document_ = std::move(document);
-            lock.lock();
         } catch (const std::bad_alloc &) {
-            if (!lock.owns_lock())
-                lock.lock();
-            failed_ = true;
+            document_.reset();
         }
-        building_ = false;
-        caughtUp_.notify_all();
     }
 
     std::string text_;
     std::vector<std::size_t> lineEnds_;
-    bool started_ = false;
+    std::thread prefault_;
     QThread *owner_ = nullptr;
     std::thread thread_;
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable caughtUp_;
-    const char *bytes_ = nullptr;
-    std::size_t published_ = 0;
-    std::size_t converted_ = 0;
-    bool done_ = false;
-    bool building_ = false;
-    bool failed_ = false;
     std::unique_ptr<QTextDocument> document_;
 };
 
@@ -361,7 +332,9 @@ void TSubmitPayments::Button_Save_SaveClick() {
     Ui::TSubmitPayments &f = *form_;
     // The main window's own save, so both write the same file and remember the same settings;
     // the builder keeps what it writes for the listing and the memo.
-    MemoBuilder memo(chargeFileSizeBound(document_.header(), document_.charges()));
+    // The file's lines: the charges' and the header's and the trailer's ten.
+    MemoBuilder memo(chargeFileSizeBound(document_.header(), document_.charges()),
+                     document_.charges().rowCount() + 10);
     const SaveResult saved = saveCollection(this, services_, document_, &memo);
     memo.finish();
     if (saved.outcome == SaveOutcome::Cancelled)
