@@ -11,7 +11,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <limits>
 #include <new>
 #include <vector>
 
@@ -166,20 +165,11 @@ bool writeLines(LineWriter &out, const CollectionHeader &header, const ChargeTab
         return false;
 
     // The total is of the rows written, not the document's running total.
-    // Summed in one machine word, folded into the exact sum only before the word would overflow.
-    CurrencySum total;
-    std::int64_t partial = 0;
+    CurrencyAccumulator total;
     const std::size_t count = charges.rowCount();
     for (std::size_t i = 0; i < count; ++i) {
         const Currency amount = charges.amount(i);
-        const std::int64_t units = amount.units();
-        constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-        constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-        if ((units > 0 && partial > kMax - units) || (units < 0 && partial < kMin - units)) {
-            total.add(Currency::fromUnits(partial));
-            partial = 0;
-        }
-        partial += units;
+        total.add(amount);
         const ChargeTable::Texts texts = charges.texts(i);
         const std::string_view jurisdiction =
             orWhenEmpty(texts.jurisdiction, kPaddedEmptyJurisdiction.view());
@@ -227,8 +217,7 @@ bool writeLines(LineWriter &out, const CollectionHeader &header, const ChargeTab
             return false;
     }
 
-    total.add(Currency::fromUnits(partial));
-    return out.emit(kRuleLine) && out.emit(kTotalPrefix, total.toFixed2()) &&
+    return out.emit(kRuleLine) && out.emit(kTotalPrefix, total.total().toFixed2()) &&
            out.emit(kCountPrefix, std::to_string(count)) && out.emit(kRuleLine) && out.flush();
 }
 

@@ -33,31 +33,6 @@ CellState stateOf(bool red) {
     return red ? CellState::Red : CellState::Normal;
 }
 
-// Adds amounts in one machine word and folds into the exact sum only when the word would
-// overflow: most sums never do, and the exact sum's arithmetic is dearer than an addition.
-class Accumulator {
-public:
-    void add(Currency amount) {
-        const std::int64_t units = amount.units();
-        constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-        constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-        if ((units > 0 && partial_ > kMax - units) || (units < 0 && partial_ < kMin - units)) {
-            sum_.add(Currency::fromUnits(partial_));
-            partial_ = 0;
-        }
-        partial_ += units;
-    }
-    CurrencySum total() const {
-        CurrencySum out = sum_;
-        out.add(Currency::fromUnits(partial_));
-        return out;
-    }
-
-private:
-    std::int64_t partial_ = 0;
-    CurrencySum sum_;
-};
-
 std::uint64_t mix(std::uint64_t x) {
     x ^= x >> 32;
     x *= 0xd6e8feb86659fd93ULL;
@@ -106,7 +81,7 @@ struct Group {
     std::string_view button;
     std::string_view explanation;
     std::uint64_t hash = 0;
-    Accumulator amount;
+    CurrencyAccumulator amount;
 };
 
 // Groups by type and explanation through an open-addressed hash of group numbers, so that a
@@ -197,7 +172,7 @@ CellState cellStateOf(const ChargeTable &charges, std::size_t row, ChargeColumn 
 }
 
 std::vector<TypeSummaryRow> typeSummary(const ChargeTable &charges) {
-    std::array<Accumulator, kTypeSummaryNames.size()> sums{};
+    std::array<CurrencyAccumulator, kTypeSummaryNames.size()> sums{};
     const std::size_t rows = charges.rowCount();
     for (std::size_t i = 0; i < rows; ++i) {
         const std::string_view button = charges.explanationButton(i);

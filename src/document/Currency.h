@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,31 @@ private:
     // value = high_ * 10^18 + low_, with 0 <= low_ < 10^18.
     std::int64_t high_ = 0;
     std::int64_t low_ = 0;
+};
+
+// Adds amounts in one machine word and folds into the exact sum only when the word would
+// overflow: most sums never do, and the exact sum's arithmetic is dearer than an addition.
+class CurrencyAccumulator {
+public:
+    void add(Currency amount) {
+        const std::int64_t units = amount.units();
+        constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+        constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+        if ((units > 0 && partial_ > kMax - units) || (units < 0 && partial_ < kMin - units)) {
+            sum_.add(Currency::fromUnits(partial_));
+            partial_ = 0;
+        }
+        partial_ += units;
+    }
+    CurrencySum total() const {
+        CurrencySum out = sum_;
+        out.add(Currency::fromUnits(partial_));
+        return out;
+    }
+
+private:
+    std::int64_t partial_ = 0;
+    CurrencySum sum_;
 };
 
 } // namespace drovan
