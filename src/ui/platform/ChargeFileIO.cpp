@@ -236,12 +236,14 @@ LoadOutcome loadCollection(QWidget *parent, const Services &services, Collection
     read.today = services.clock.today();
     QElapsedTimer elapsed;
     elapsed.start();
+    const auto report = [&](std::uint64_t bytesRead, std::uint64_t size) {
+        if (options.progress && elapsed.elapsed() >= options.progressDelayMs)
+            options.progress(bytesRead, size);
+    };
     std::optional<ChargeFileLoad> preloaded;
     if (options.preload != nullptr && options.preload->serves(*path, read.kind, read.today)) {
-        preloaded = options.preload->take([&] {
-            if (options.progress && elapsed.elapsed() >= options.progressDelayMs)
-                options.progress(options.preload->bytesRead(), options.preload->size());
-        });
+        ChargeFilePreload &preload = *options.preload;
+        preloaded = preload.take([&] { report(preload.bytesRead(), preload.size()); });
     }
     if (!preloaded) {
         const std::unique_ptr<ByteSource> source = openChargeFile(*path);
@@ -252,8 +254,7 @@ LoadOutcome loadCollection(QWidget *parent, const Services &services, Collection
         const std::uint64_t size = source->sizeHint().value_or(0);
         if (options.progress)
             read.progress = [&](std::uint64_t bytesRead) {
-                if (elapsed.elapsed() >= options.progressDelayMs)
-                    options.progress(bytesRead, size);
+                report(bytesRead, size);
             };
         preloaded = readChargeFile(*source, read);
     }
