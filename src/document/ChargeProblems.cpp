@@ -14,16 +14,15 @@
 
 namespace drovan {
 
-struct ChargeProblems::Key {
+namespace {
+
+// What makes two charges duplicates: jurisdiction code, folio number, trimmed explanation.
+struct Key {
     std::string_view jurisdiction;
     std::string_view folio;
     std::string_view explanation;
     friend bool operator==(const Key &, const Key &) = default;
 };
-
-namespace {
-
-using Key = ChargeProblems::Key;
 
 Key keyOf(const ChargeTable::Texts &texts) {
     return Key{leftChars(texts.jurisdiction, 3), texts.folioNumber, trimView(texts.explanation)};
@@ -182,9 +181,9 @@ void ChargeProblems::attach(const ChargeTable &table, std::size_t row) {
     attach(table, row, hashOf(keyOf(texts)), hasRedCell(texts, table.amount(row)));
 }
 
-void ChargeProblems::attach(const ChargeTable &table, std::size_t row, std::uint32_t hash, bool red,
-                            const Key *key) {
-    const std::uint32_t g = findOrAdd(table, row, hash, key);
+void ChargeProblems::attach(const ChargeTable &table, std::size_t row, std::uint32_t hash,
+                            bool red) {
+    const std::uint32_t g = findOrAdd(table, row, hash);
     Group &group = groups_[g];
     count_ -= attention(group);
     ++group.count;
@@ -213,13 +212,11 @@ void ChargeProblems::detach(std::size_t row) {
 }
 
 std::uint32_t ChargeProblems::findOrAdd(const ChargeTable &table, std::size_t row,
-                                        std::uint32_t hash, const Key *rowKey) {
+                                        std::uint32_t hash) {
     if ((groups_.size() + 1) * 2 > slots_.size())
         grow();
     // The row's key is needed only where a group's hash agrees.
     std::optional<Key> key;
-    if (rowKey != nullptr)
-        key = *rowKey;
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     while (slots_[at] != kEmpty) {

@@ -21,9 +21,6 @@ bool hasRedCell(const ChargeTable &table, std::size_t row);
 // texts of the whole table.
 class ChargeProblems {
 public:
-    // What makes two charges duplicates: jurisdiction code, folio number, trimmed explanation.
-    struct Key;
-
     std::size_t count() const { return count_; }
     bool needsAttention(std::size_t row) const;
 
@@ -49,12 +46,10 @@ private:
 
     static std::size_t attention(const Group &g) { return g.count >= 2 ? g.count : g.red; }
     void attach(const ChargeTable &table, std::size_t row);
-    // `key`, when given, is the row's key, found already.
-    void attach(const ChargeTable &table, std::size_t row, std::uint32_t hash, bool red,
-                const Key *key = nullptr);
+    // `hash` and `red` are the row's, found already.
+    void attach(const ChargeTable &table, std::size_t row, std::uint32_t hash, bool red);
     void detach(std::size_t row);
-    std::uint32_t findOrAdd(const ChargeTable &table, std::size_t row, std::uint32_t hash,
-                            const Key *key = nullptr);
+    std::uint32_t findOrAdd(const ChargeTable &table, std::size_t row, std::uint32_t hash);
     void grow();
 
     std::size_t count_ = 0;
