@@ -233,7 +233,11 @@ public:
     }
 
     void setUtf8(bool utf8) { utf8_ = utf8; }
-    void reserveFor(std::uint64_t bytes);
+    // Gives the rows reserved.
+    std::size_t reserveFor(std::uint64_t bytes);
+    void countProblems(std::size_t expectedRows) {
+        problems_ = std::make_unique<ChargeProblemsFeed>(expectedRows);
+    }
 
     void line(std::string_view text, const LineMarks &marks) {
         ++lineNumber_;
@@ -266,6 +270,7 @@ private:
     void layoutError();
 
     ChargeFileLoad result_;
+    std::unique_ptr<ChargeProblemsFeed> problems_;
     bool utf8_ = false;
     std::size_t lineNumber_ = 0;
     bool recognised_ = false;
@@ -404,6 +409,9 @@ void Loader::addCharge(const std::array<std::string_view, 5> &fields, bool padde
     else
         result_.charges.append(charge);
     result_.total.add(charge.Payment_Amount);
+    if (problems_)
+        problems_->add(result_.charges.textsAt(result_.charges.rowCount() - 1),
+                       charge.Payment_Amount);
 }
 
 void Loader::layoutError() {
@@ -418,15 +426,16 @@ void Loader::layoutError() {
     result_.messages.push_back(std::move(message));
 }
 
-void Loader::reserveFor(std::uint64_t bytes) {
+std::size_t Loader::reserveFor(std::uint64_t bytes) {
     // A realistic charge line is about 50 bytes; reserving for that avoids regrowing the table
     // (and holding two copies of it) while a big file loads.
     constexpr std::uint64_t kBytesPerLine = 48;
     // A huge file of another kind must not reserve more than a big charge file needs; past this
     // the table grows as it goes.
     constexpr std::uint64_t kMaxReservedRows = 4'000'000;
-    result_.charges.reserve(
-        static_cast<std::size_t>(std::min(bytes / kBytesPerLine, kMaxReservedRows)));
+    const auto rows = static_cast<std::size_t>(std::min(bytes / kBytesPerLine, kMaxReservedRows));
+    result_.charges.reserve(rows);
+    return rows;
 }
 
 ChargeFileLoad Loader::finish() {
@@ -444,6 +453,8 @@ ChargeFileLoad Loader::finish() {
                                    std::string(kErrorCountEnd));
     }
     result_.ok = true;
+    if (problems_)
+        result_.problems = problems_->finish(result_.charges);
     return std::move(result_);
 }
 
@@ -459,8 +470,11 @@ ChargeFileLoad readFailure(const ChargeFileReadOptions &options) {
 
 ChargeFileLoad readLines(ByteSource &source, const ChargeFileReadOptions &options) {
     Loader loader(options);
+    std::size_t expectedRows = 0;
     if (const auto size = source.sizeHint())
-        loader.reserveFor(*size);
+        expectedRows = loader.reserveFor(*size);
+    if (options.countProblems)
+        loader.countProblems(expectedRows);
     LineScanner scanner;
     const auto onLine = [&loader](std::string_view line, const LineMarks &marks) {
         loader.line(line, marks);

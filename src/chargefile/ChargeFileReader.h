@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chargefile/ByteStream.h"
+#include "document/ChargeProblems.h"
 #include "document/ChargeTable.h"
 #include "document/CollectionDocument.h"
 #include "document/Currency.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,8 @@ struct ChargeFileReadOptions {
     Date today;
     // Called about every 64 KiB with the bytes read so far, and once at the end.
     std::function<void(std::uint64_t bytesRead)> progress;
+    // Counts the rows' problems while they load, on a second thread (ChargeFileLoad::problems).
+    bool countProblems = false;
 };
 
 struct ChargeFileLoad {
@@ -38,6 +42,9 @@ struct ChargeFileLoad {
     std::vector<std::string> messages;
     // Lines not loaded because of their layout.
     std::size_t layoutErrors = 0;
+    // With ChargeFileReadOptions::countProblems, the rows' problems, unless they could not be
+    // counted beside the load (then the document counts them).
+    std::optional<ChargeProblems> problems;
 };
 
 // Reads a charge file, or any comma-separated file, leniently: header lines recognised by their

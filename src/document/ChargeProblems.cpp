@@ -103,21 +103,51 @@ bool ChargeProblems::needsAttention(std::size_t row) const {
     return (entry & kRed) != 0 || groups_[entry & ~kRed].count >= 2;
 }
 
+template <typename SameKey>
+std::uint32_t ChargeProblems::findOrAdd(std::size_t row, std::uint32_t hash,
+                                        const SameKey &sameKey) {
+    if ((groups_.size() + 1) * 2 > slots_.size())
+        grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at] != kEmpty) {
+        if (static_cast<std::uint32_t>(slots_[at] >> 32) == hash) {
+            const auto g = static_cast<std::uint32_t>(slots_[at]);
+            if (groups_[g].count > 0 && sameKey(g))
+                return g;
+        }
+        at = (at + 1) & mask;
+    }
+    const auto g = static_cast<std::uint32_t>(groups_.size());
+    groups_.push_back(Group{hash, static_cast<std::uint32_t>(row), 0, 0});
+    slots_[at] = slotOf(hash, g);
+    return g;
+}
+
+template <typename SameKey>
+std::uint32_t ChargeProblems::attach(std::size_t row, std::uint32_t hash, bool red,
+                                     const SameKey &sameKey) {
+    const std::uint32_t g = findOrAdd(row, hash, sameKey);
+    Group &group = groups_[g];
+    count_ -= attention(group);
+    ++group.count;
+    group.red += red ? 1 : 0;
+    count_ += attention(group);
+    groupOf_[row] = g | (red ? kRed : 0);
+    return g;
+}
+
 void ChargeProblems::rebuild(const ChargeTable &table) {
     const std::size_t rows = table.rowCount();
     count_ = 0;
     groups_.clear();
     groups_.reserve(rows);
-    // Room for every row's own group, so that the table does not grow during the count.
-    std::size_t slots = 16;
-    while (slots < rows * 2 + 2)
-        slots *= 2;
-    slots_.assign(slots, kEmpty);
+    slots_.assign(slotCountFor(rows), kEmpty);
 
     // Each row's key hash and red cells, on every processor: one look at the row's texts gives
     // both. The red mark waits in groupOf_ for the row's group.
     groupOf_.assign(rows, 0);
-    std::vector<std::uint32_t> hashes(rows);
+    Numbers<std::uint32_t> hashes(rows);
     const auto look = [&](std::size_t from, std::size_t to) {
         for (std::size_t row = from; row < to; ++row) {
             const ChargeTable::Texts texts = table.texts(row);
@@ -133,15 +163,29 @@ void ChargeProblems::rebuild(const ChargeTable &table) {
 
     // Then the groups, in row order. A slot is far from the last one in memory: the slots of the
     // rows a little ahead are asked for early, so that the count does not wait for each in turn.
-    constexpr std::size_t kAhead = 16;
-    const std::size_t mask = slots - 1;
     for (std::size_t row = 0; row < rows; ++row) {
-#if defined(__GNUC__)
-        if (row + kAhead < rows)
-            __builtin_prefetch(&slots_[hashes[row + kAhead] & mask]);
-#endif
+        prefetchSlot(hashes, row);
         attach(table, row, hashes[row], (groupOf_[row] & kRed) != 0);
     }
+}
+
+std::size_t ChargeProblems::slotCountFor(std::size_t rows) {
+    // Room for every row's own group, so that the table does not grow during the count.
+    std::size_t slots = 16;
+    while (slots < rows * 2 + 2)
+        slots *= 2;
+    return slots;
+}
+
+void ChargeProblems::prefetchSlot(const Numbers<std::uint32_t> &hashes, std::size_t row) const {
+    constexpr std::size_t kAhead = 16;
+#if defined(__GNUC__)
+    if (row + kAhead < hashes.size())
+        __builtin_prefetch(&slots_[hashes[row + kAhead] & (slots_.size() - 1)]);
+#else
+    (void)hashes;
+    (void)row;
+#endif
 }
 
 void ChargeProblems::inserted(const ChargeTable &table, std::size_t row) {
@@ -183,13 +227,13 @@ void ChargeProblems::attach(const ChargeTable &table, std::size_t row) {
 
 void ChargeProblems::attach(const ChargeTable &table, std::size_t row, std::uint32_t hash,
                             bool red) {
-    const std::uint32_t g = findOrAdd(table, row, hash);
-    Group &group = groups_[g];
-    count_ -= attention(group);
-    ++group.count;
-    group.red += red ? 1 : 0;
-    count_ += attention(group);
-    groupOf_[row] = g | (red ? kRed : 0);
+    // The row's key is needed only where a group's hash agrees.
+    std::optional<Key> key;
+    (void)attach(row, hash, red, [&](std::uint32_t g) {
+        if (!key)
+            key = keyOf(table, row);
+        return keyOf(table, groups_[g].member) == *key;
+    });
 }
 
 void ChargeProblems::detach(std::size_t row) {
@@ -211,34 +255,8 @@ void ChargeProblems::detach(std::size_t row) {
     }
 }
 
-std::uint32_t ChargeProblems::findOrAdd(const ChargeTable &table, std::size_t row,
-                                        std::uint32_t hash) {
-    if ((groups_.size() + 1) * 2 > slots_.size())
-        grow();
-    // The row's key is needed only where a group's hash agrees.
-    std::optional<Key> key;
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash & mask;
-    while (slots_[at] != kEmpty) {
-        if (static_cast<std::uint32_t>(slots_[at] >> 32) == hash) {
-            const auto g = static_cast<std::uint32_t>(slots_[at]);
-            if (groups_[g].count > 0) {
-                if (!key)
-                    key = keyOf(table, row);
-                if (keyOf(table, groups_[g].member) == *key)
-                    return g;
-            }
-        }
-        at = (at + 1) & mask;
-    }
-    const auto g = static_cast<std::uint32_t>(groups_.size());
-    groups_.push_back(Group{hash, static_cast<std::uint32_t>(row), 0, 0});
-    slots_[at] = slotOf(hash, g);
-    return g;
-}
-
 void ChargeProblems::grow() {
-    std::vector<std::uint64_t> larger(std::max<std::size_t>(16, slots_.size() * 2), kEmpty);
+    Numbers<std::uint64_t> larger(std::max<std::size_t>(16, slots_.size() * 2), kEmpty);
     const std::size_t mask = larger.size() - 1;
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         if (groups_[g].count == 0)
@@ -249,6 +267,129 @@ void ChargeProblems::grow() {
         larger[at] = slotOf(groups_[g].hash, static_cast<std::uint32_t>(g));
     }
     slots_.swap(larger);
+}
+
+ChargeProblemsFeed::ChargeProblemsFeed(std::size_t expectedRows) {
+    // On one processor the count would only take turns with the rows' reading.
+    if (std::thread::hardware_concurrency() < 2)
+        return;
+    try {
+        problems_.groupOf_.reserve(expectedRows);
+        problems_.groups_.reserve(expectedRows);
+        problems_.slots_.assign(ChargeProblems::slotCountFor(expectedRows), ChargeProblems::kEmpty);
+        memberTexts_.reserve(expectedRows);
+        batch_ = std::make_unique<Batch>();
+        batch_->reserve(kBatchRows);
+        thread_ = std::thread([this] { count(); });
+        counting_ = true;
+    } catch (const std::exception &) {
+        // No thread or no memory to spare: the rows are counted once they are all there.
+    }
+}
+
+ChargeProblemsFeed::~ChargeProblemsFeed() {
+    stop();
+}
+
+void ChargeProblemsFeed::stop() {
+    if (!thread_.joinable())
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_one();
+    thread_.join();
+    counting_ = false;
+}
+
+void ChargeProblemsFeed::handOver() {
+    std::unique_ptr<Batch> next;
+    {
+        const std::lock_guard lock(mutex_);
+        if (failure_) {
+            // The count has given up: the rows are counted once they are all there.
+            counting_ = false;
+            full_.clear();
+            batch_->clear();
+            return;
+        }
+        full_.push_back(std::move(batch_));
+        if (!spare_.empty()) {
+            next = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    changed_.notify_one();
+    if (!next) {
+        next = std::make_unique<Batch>();
+        next->reserve(kBatchRows);
+    }
+    batch_ = std::move(next);
+}
+
+void ChargeProblemsFeed::count() {
+    try {
+        for (;;) {
+            std::unique_ptr<Batch> batch;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return stopping_ || closing_ || !full_.empty(); });
+                if (stopping_ || full_.empty())
+                    return;
+                batch = std::move(full_.front());
+                full_.pop_front();
+            }
+            countBatch(*batch);
+            batch->clear();
+            const std::lock_guard lock(mutex_);
+            spare_.push_back(std::move(batch));
+        }
+    } catch (...) {
+        const std::lock_guard lock(mutex_);
+        failure_ = std::current_exception();
+    }
+}
+
+void ChargeProblemsFeed::countBatch(const Batch &batch) {
+    // As rebuild does: every row's hash and red cells first, then the groups in row order.
+    ChargeProblems::Numbers<std::uint32_t> &hashes = hashes_;
+    hashes.resize(batch.size());
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        hashes[i] = hashOf(keyOf(batch[i].texts.texts()));
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        problems_.prefetchSlot(hashes, i);
+        const ChargeTable::Texts texts = batch[i].texts.texts();
+        const bool red = hasRedCell(texts, batch[i].amount);
+        const std::size_t row = problems_.groupOf_.size();
+        problems_.groupOf_.push_back(0);
+        const std::size_t groups = problems_.groups_.size();
+        (void)problems_.attach(row, hashes[i], red, [&](std::uint32_t g) {
+            return keyOf(memberTexts_[g].texts()) == keyOf(texts);
+        });
+        if (problems_.groups_.size() != groups)
+            memberTexts_.push_back(batch[i].texts);
+    }
+}
+
+std::optional<ChargeProblems> ChargeProblemsFeed::finish(const ChargeTable &table) {
+    if (counting_ && !batch_->empty())
+        handOver();
+    if (!counting_) {
+        stop();
+        return std::nullopt;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_one();
+    thread_.join();
+    counting_ = false;
+    if (failure_ || problems_.rowCount() != table.rowCount())
+        return std::nullopt;
+    memberTexts_ = {};
+    return std::move(problems_);
 }
 
 std::optional<std::size_t> nextProblem(const ChargeProblems &problems, const ChargeOrder &order,

@@ -3,10 +3,16 @@
 #include "document/ChargeOrder.h"
 #include "document/ChargeTable.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace drovan {
@@ -21,7 +27,12 @@ bool hasRedCell(const ChargeTable &table, std::size_t row);
 // texts of the whole table.
 class ChargeProblems {
 public:
+    // Per-row and per-group numbers of a big table: large blocks, on huge pages where offered.
+    template <typename T> using Numbers = std::vector<T, detail::BulkAllocator<T>>;
+
     std::size_t count() const { return count_; }
+    // The rows counted.
+    std::size_t rowCount() const { return groupOf_.size(); }
     bool needsAttention(std::size_t row) const;
 
     // Counts the whole table afresh.
@@ -34,6 +45,7 @@ public:
     void changed(const ChargeTable &table, std::size_t row);
 
 private:
+    friend class ChargeProblemsFeed;
     // The charges that share one key. `member` is one of them, whose texts are the key.
     struct Group {
         std::uint32_t hash = 0;
@@ -48,17 +60,79 @@ private:
     void attach(const ChargeTable &table, std::size_t row);
     // `hash` and `red` are the row's, found already.
     void attach(const ChargeTable &table, std::size_t row, std::uint32_t hash, bool red);
+    // The same, `sameKey(member)` telling whether a group's member has the row's key.
+    template <typename SameKey>
+    std::uint32_t attach(std::size_t row, std::uint32_t hash, bool red, const SameKey &sameKey);
     void detach(std::size_t row);
-    std::uint32_t findOrAdd(const ChargeTable &table, std::size_t row, std::uint32_t hash);
+    template <typename SameKey>
+    std::uint32_t findOrAdd(std::size_t row, std::uint32_t hash, const SameKey &sameKey);
     void grow();
+    static std::size_t slotCountFor(std::size_t rows);
+    // Asks early for the slot of the row a little ahead of `row`.
+    void prefetchSlot(const Numbers<std::uint32_t> &hashes, std::size_t row) const;
 
     std::size_t count_ = 0;
     // Per row: its group, with kRed set when it has a red cell.
-    std::vector<std::uint32_t> groupOf_;
-    std::vector<Group> groups_;
+    Numbers<std::uint32_t> groupOf_;
+    Numbers<Group> groups_;
     // Open addressing: each slot holds a group's hash above its number, so that a look-up reads
     // a group only when the hashes agree. A group that lost all its charges is skipped.
-    std::vector<std::uint64_t> slots_;
+    Numbers<std::uint64_t> slots_;
+};
+
+// Counts the problems of a table's rows as they are appended, on a thread of its own, so that
+// the count is ready about when the table is (a big file's load). The rows are handed over in
+// order, by where their texts lie; the table must outlive the feed.
+class ChargeProblemsFeed {
+public:
+    // `expectedRows` sizes the count for about that many rows.
+    explicit ChargeProblemsFeed(std::size_t expectedRows = 0);
+    // Stops the count of rows no longer wanted (a load that failed).
+    ~ChargeProblemsFeed();
+    ChargeProblemsFeed(const ChargeProblemsFeed &) = delete;
+    ChargeProblemsFeed &operator=(const ChargeProblemsFeed &) = delete;
+
+    // The table's next row.
+    void add(ChargeTable::TextsAt texts, Currency amount) {
+        if (!counting_)
+            return;
+        batch_->push_back(Entry{texts, amount});
+        if (batch_->size() == kBatchRows)
+            handOver();
+    }
+    // Waits for the rows handed over to be counted: what ChargeProblems::rebuild gives for
+    // `table`, whose rows they were. Nothing when the count could not be made here (no thread, no
+    // memory): the caller counts the table itself.
+    std::optional<ChargeProblems> finish(const ChargeTable &table);
+
+private:
+    struct Entry {
+        ChargeTable::TextsAt texts;
+        Currency amount;
+    };
+    using Batch = std::vector<Entry>;
+    static constexpr std::size_t kBatchRows = 4096;
+
+    void handOver();
+    void count();
+    void countBatch(const Batch &batch);
+    void stop();
+
+    ChargeProblems problems_;
+    // The texts of each group's member, for comparing keys while the table grows.
+    ChargeProblems::Numbers<ChargeTable::TextsAt> memberTexts_;
+    ChargeProblems::Numbers<std::uint32_t> hashes_;
+    std::unique_ptr<Batch> batch_;
+    bool counting_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<Batch>> full_;
+    std::vector<std::unique_ptr<Batch>> spare_;
+    bool closing_ = false;
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;
 };
 
 // The view row of the next or previous charge that needs attention from `fromViewRow` (from

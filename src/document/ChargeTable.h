@@ -100,23 +100,40 @@ public:
         std::string_view jurisdiction, folioNumber, name, explanation, explanationNote,
             explanationButton;
     };
-    Texts texts(std::size_t index) const {
-        // Each view made in place, so that the six are not stored and read back whole.
+    // Each view made in place, so that the six are not stored and read back whole.
+    Texts texts(std::size_t index) const { return textsAt(index).texts(); }
+
+    // Where a row's texts lie. They stay there while the table gains rows (its text blocks never
+    // move), so another thread may read them as the rows after it are appended.
+    class TextsAt {
+    public:
+        Texts texts() const {
+            const char *at = at_;
+            const auto next = [&at, this](std::size_t which) {
+                const std::string_view text(at,
+                                            (lengths_ >> kLengthShift[which]) & kLengthMask[which]);
+                at += text.size();
+                return text;
+            };
+            Texts texts;
+            texts.jurisdiction = next(0);
+            texts.folioNumber = next(1);
+            texts.name = next(2);
+            texts.explanation = next(3);
+            texts.explanationNote = next(4);
+            texts.explanationButton = next(5);
+            return texts;
+        }
+
+    private:
+        friend class ChargeTable;
+        TextsAt(const char *at, std::uint32_t lengths) : at_(at), lengths_(lengths) {}
+        const char *at_;
+        std::uint32_t lengths_;
+    };
+    TextsAt textsAt(std::size_t index) const {
         const Row &r = rows_[index];
-        const char *at = blocks_[r.block()].bytes + r.offset();
-        const auto next = [&at, &r](std::size_t which) {
-            const std::string_view text(at, r.length(which));
-            at += text.size();
-            return text;
-        };
-        Texts texts;
-        texts.jurisdiction = next(0);
-        texts.folioNumber = next(1);
-        texts.name = next(2);
-        texts.explanation = next(3);
-        texts.explanationNote = next(4);
-        texts.explanationButton = next(5);
-        return texts;
+        return TextsAt(blocks_[r.block()].bytes + r.offset(), r.lengths);
     }
 
     // No current row only while the table is empty.

@@ -37,6 +37,10 @@ void CollectionDocument::notify(ChangeKind kind, std::size_t row) {
     case ChangeKind::ChargeAboutToBeRemoved:
         break;
     }
+    tell(kind, row);
+}
+
+void CollectionDocument::tell(ChangeKind kind, std::size_t row) {
     if (listener_)
         listener_(DocumentChange{kind, row});
 }
@@ -191,13 +195,26 @@ void CollectionDocument::setCurrentRow(std::size_t index) {
 }
 
 void CollectionDocument::replaceCharges(ChargeTable table) {
+    replace(std::move(table), std::nullopt);
+}
+
+void CollectionDocument::replaceCharges(ChargeTable table, ChargeProblems problems) {
+    replace(std::move(table), std::move(problems));
+}
+
+void CollectionDocument::replace(ChargeTable table, std::optional<ChargeProblems> counted) {
     const bool anyRows = !charges_.isEmpty() || !table.isEmpty();
     notify(ChangeKind::ChargesAboutToReset);
     charges_ = std::move(table);
     total_.reset();
     for (std::size_t row = 0; row < charges_.rowCount(); ++row)
         total_.add(charges_.amount(row));
-    notify(ChangeKind::ChargesReset);
+    if (counted && counted->rowCount() == charges_.rowCount()) {
+        problems_ = std::move(*counted);
+        tell(ChangeKind::ChargesReset);
+    } else {
+        notify(ChangeKind::ChargesReset);
+    }
     notify(ChangeKind::Total);
     if (anyRows)
         changed();
@@ -235,10 +252,13 @@ void CollectionDocument::setFileState(std::string statusText, std::optional<File
 }
 
 void applyLoad(CollectionDocument &document, CollectionHeader header, ChargeTable charges,
-               FilePath file) {
+               FilePath file, std::optional<ChargeProblems> problems) {
     document.setHeader(std::move(header));
     charges.setCurrentRow(0);
-    document.replaceCharges(std::move(charges));
+    if (problems)
+        document.replaceCharges(std::move(charges), std::move(*problems));
+    else
+        document.replaceCharges(std::move(charges));
     document.setWorkingFile(std::move(file));
     document.markSaved();
 }

@@ -128,6 +128,9 @@ public:
     // Takes a whole table at once with the exact sum of its amounts, so that a bulk change
     // notifies once.
     void replaceCharges(ChargeTable table);
+    // The same, with the table's problems counted already (as a load counts them); a count of
+    // another number of rows is not taken.
+    void replaceCharges(ChargeTable table, ChargeProblems problems);
 
     const CurrencySum &total() const { return total_; }
     // The charges that need attention, following every change of the table.
@@ -152,6 +155,9 @@ public:
 private:
     // The problems follow each change before anyone hears of it.
     void notify(ChangeKind kind, std::size_t row = 0);
+    // Tells the listener only.
+    void tell(ChangeKind kind, std::size_t row = 0);
+    void replace(ChargeTable table, std::optional<ChargeProblems> counted);
     void changed();
 
     CollectionHeader header_;
@@ -168,6 +174,6 @@ private:
 // total becomes the rows' sum), the grid opens on the file's first row, and the file becomes the
 // working file. The document then holds what the file holds: it counts as saved.
 void applyLoad(CollectionDocument &document, CollectionHeader header, ChargeTable charges,
-               FilePath file);
+               FilePath file, std::optional<ChargeProblems> problems = std::nullopt);
 
 } // namespace drovan

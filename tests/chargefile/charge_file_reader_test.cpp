@@ -2,11 +2,13 @@
 
 #include "chargefile/ChargeFileReader.h"
 #include "chargefile/ChargeFileWriter.h"
+#include "document/ChargeProblems.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace drovan;
@@ -515,6 +517,40 @@ TEST(ChargeFileReaderTest, AReadErrorPartWayGivesFailureAndNoRows) {
         EXPECT_EQ(loaded.messages, std::vector<std::string>{});
         EXPECT_TRUE(loaded.total.isZero());
     }
+}
+
+// Asked to, the load counts the rows' problems as it reads them: the count a fresh count of the
+// loaded table gives. A read that fails part-way gives none.
+TEST(ChargeFileReaderTest, CountsTheProblemsOfTheRowsItReads) {
+    std::mt19937 random(3);
+    ChargeTable table;
+    for (int i = 0; i < 12'000; ++i) {
+        const int folio = random() % 40 == 0 ? static_cast<int>(random() % 12'000) : i;
+        table.append(chargeOf(random() % 500 == 0 ? "801" : "723",
+                              std::to_string(10'000 + folio) + ".000", "SMITH JOHN",
+                              random() % 700 == 0 ? "0" : "12.5", "GARBAGE", "", "Garbage"));
+    }
+    const std::string bytes = chargeFileText(kCentralOkanagan, table);
+    ChargeFileReadOptions options{DistrictKind::RegionalDistrict, kToday, {}};
+    options.countProblems = true;
+    ChoppedByteSource source(bytes, 4096);
+    const ChargeFileLoad loaded = readChargeFile(source, options);
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(loaded.charges.rowCount(), table.rowCount());
+    if (std::thread::hardware_concurrency() >= 2) {
+        ASSERT_TRUE(loaded.problems);
+        ChargeProblems fresh;
+        fresh.rebuild(loaded.charges);
+        EXPECT_GT(fresh.count(), 300u);
+        EXPECT_EQ(loaded.problems->count(), fresh.count());
+        for (std::size_t row = 0; row < table.rowCount(); ++row)
+            ASSERT_EQ(loaded.problems->needsAttention(row), fresh.needsAttention(row)) << row;
+    }
+
+    ChoppedByteSource failing(bytes, 4096, bytes.size() / 2);
+    const ChargeFileLoad failed = readChargeFile(failing, options);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.problems);
 }
 
 TEST(ChargeFileReaderTest, ReportsProgressAboutEverySixtyFourKilobytes) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace drovan;
@@ -141,6 +143,64 @@ TEST(ChargeProblemsTest, ALargeTableCountsAsRowByRow) {
     EXPECT_GT(counted.count(), 100u);
     EXPECT_EQ(counted.count(), oneByOne.count());
     EXPECT_TRUE(attentionOf(counted, kRows) == attentionOf(oneByOne, kRows));
+}
+
+// Counted on another thread as the rows are appended (as a load counts them), over many handed
+// over lots and with fewer rows expected than come, the count is a fresh count's, and the
+// document follows later changes from it.
+TEST(ChargeProblemsTest, ACountBesideTheAppendsIsAFreshCount) {
+    constexpr std::size_t kRows = 30'000;
+    std::mt19937 random(7);
+    ChargeTable table;
+    ChargeProblemsFeed feed(kRows / 3);
+    for (std::size_t i = 0; i < kRows; ++i) {
+        // One folio in fifty comes again, early or late; some with blanks around the explanation.
+        const std::size_t folio = random() % 50 == 0 ? random() % kRows : i;
+        ChargeRecord r =
+            validCharge(std::to_string(10'000'000 + folio), random() % 2 ? "GARBAGE" : " GARBAGE");
+        if (random() % 1'000 == 0)
+            r.Name = "";
+        if (random() % 1'000 == 0)
+            r.Payment_Amount = {};
+        table.append(r);
+        feed.add(table.textsAt(i), r.Payment_Amount);
+    }
+    std::optional<ChargeProblems> counted = feed.finish(table);
+    if (std::thread::hardware_concurrency() < 2) {
+        // Nothing to count beside: the caller counts.
+        EXPECT_FALSE(counted);
+        return;
+    }
+    ASSERT_TRUE(counted);
+    ChargeProblems fresh;
+    fresh.rebuild(table);
+    EXPECT_GT(fresh.count(), 500u);
+    EXPECT_EQ(counted->count(), fresh.count());
+    EXPECT_TRUE(attentionOf(*counted, kRows) == attentionOf(fresh, kRows));
+
+    CollectionDocument document;
+    document.replaceCharges(table, std::move(*counted));
+    EXPECT_EQ(document.problems().count(), fresh.count());
+    for (int step = 0; step < 20; ++step) {
+        document.setCurrentRow(random() % document.charges().rowCount());
+        if (step % 2 == 0)
+            document.deleteCurrentCharge();
+        else
+            document.changeCurrentCharge(validCharge("10000000", "GARBAGE"));
+        ChargeProblems now;
+        now.rebuild(document.charges());
+        ASSERT_EQ(document.problems().count(), now.count()) << "step " << step;
+    }
+
+    // A count of other rows than the table's is not taken.
+    ChargeProblemsFeed partial;
+    partial.add(table.textsAt(0), table.amount(0));
+    EXPECT_FALSE(partial.finish(table));
+    ChargeTable twoSame;
+    twoSame.append(validCharge());
+    twoSame.append(validCharge());
+    document.replaceCharges(twoSame, ChargeProblems{});
+    EXPECT_EQ(document.problems().count(), 2u);
 }
 
 TEST(ChargeProblemsTest, InsertedRowsInTheMiddleKeepTheirGroups) {

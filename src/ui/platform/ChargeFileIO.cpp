@@ -234,6 +234,7 @@ LoadOutcome loadCollection(QWidget *parent, const Services &services, Collection
     ChargeFileReadOptions read;
     read.kind = document.header().kind();
     read.today = services.clock.today();
+    read.countProblems = true;
     QElapsedTimer elapsed;
     elapsed.start();
     const auto report = [&](std::uint64_t bytesRead, std::uint64_t size) {
@@ -266,7 +267,8 @@ LoadOutcome loadCollection(QWidget *parent, const Services &services, Collection
         services.prompts.message(parent, loadFailed);
         return LoadOutcome::Failed;
     }
-    applyLoad(document, std::move(load.header), std::move(load.charges), filePathOf(*path));
+    applyLoad(document, std::move(load.header), std::move(load.charges), filePathOf(*path),
+              std::move(load.problems));
     (void)rememberRecentChargeFile(services.settings, *path);
     for (const std::string &message : load.messages)
         services.prompts.message(parent, toQString(message));

@@ -57,6 +57,7 @@ void ChargeFilePreload::read() {
             ChargeFileReadOptions options;
             options.kind = kind_;
             options.today = today_;
+            options.countProblems = true;
             options.progress = [this](std::uint64_t bytes) {
                 bytesRead_.store(bytes, std::memory_order_relaxed);
             };
