@@ -198,21 +198,22 @@ void CollectionDocument::replaceCharges(ChargeTable table) {
     replace(std::move(table), std::nullopt);
 }
 
-void CollectionDocument::replaceCharges(ChargeTable table, ChargeProblems problems) {
-    replace(std::move(table), std::move(problems));
+void CollectionDocument::replaceCharges(ChargeTable table, CountedCharges counted) {
+    replace(std::move(table), std::move(counted));
 }
 
-void CollectionDocument::replace(ChargeTable table, std::optional<ChargeProblems> counted) {
+void CollectionDocument::replace(ChargeTable table, std::optional<CountedCharges> counted) {
     const bool anyRows = !charges_.isEmpty() || !table.isEmpty();
     notify(ChangeKind::ChargesAboutToReset);
     charges_ = std::move(table);
-    total_.reset();
-    for (std::size_t row = 0; row < charges_.rowCount(); ++row)
-        total_.add(charges_.amount(row));
-    if (counted && counted->rowCount() == charges_.rowCount()) {
-        problems_ = std::move(*counted);
+    if (counted && counted->problems.rowCount() == charges_.rowCount()) {
+        total_ = counted->total;
+        problems_ = std::move(counted->problems);
         tell(ChangeKind::ChargesReset);
     } else {
+        total_.reset();
+        for (std::size_t row = 0; row < charges_.rowCount(); ++row)
+            total_.add(charges_.amount(row));
         notify(ChangeKind::ChargesReset);
     }
     notify(ChangeKind::Total);
@@ -252,11 +253,11 @@ void CollectionDocument::setFileState(std::string statusText, std::optional<File
 }
 
 void applyLoad(CollectionDocument &document, CollectionHeader header, ChargeTable charges,
-               FilePath file, std::optional<ChargeProblems> problems) {
+               FilePath file, std::optional<CountedCharges> counted) {
     document.setHeader(std::move(header));
     charges.setCurrentRow(0);
-    if (problems)
-        document.replaceCharges(std::move(charges), std::move(*problems));
+    if (counted)
+        document.replaceCharges(std::move(charges), std::move(*counted));
     else
         document.replaceCharges(std::move(charges));
     document.setWorkingFile(std::move(file));

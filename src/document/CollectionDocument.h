@@ -81,6 +81,12 @@ struct DocumentChange {
     friend bool operator==(const DocumentChange &, const DocumentChange &) = default;
 };
 
+// A table's amounts summed and its problems counted, as a load counts them beside the reading.
+struct CountedCharges {
+    CurrencySum total;
+    ChargeProblems problems;
+};
+
 // Every change of the header or the rows marks the document unsaved by itself, so that no caller
 // can forget it; a change that leaves everything as it was marks nothing. Two header changes are
 // not changes of the collection: the district remembered from the last save, read at start-up,
@@ -128,9 +134,9 @@ public:
     // Takes a whole table at once with the exact sum of its amounts, so that a bulk change
     // notifies once.
     void replaceCharges(ChargeTable table);
-    // The same, with the table's problems counted already (as a load counts them); a count of
-    // another number of rows is not taken.
-    void replaceCharges(ChargeTable table, ChargeProblems problems);
+    // The same, with what a load found out about the table's rows while reading them, so that
+    // taking them needs no pass over them; a problems count of another number of rows is not taken.
+    void replaceCharges(ChargeTable table, CountedCharges counted);
 
     const CurrencySum &total() const { return total_; }
     // The charges that need attention, following every change of the table.
@@ -157,7 +163,7 @@ private:
     void notify(ChangeKind kind, std::size_t row = 0);
     // Tells the listener only.
     void tell(ChangeKind kind, std::size_t row = 0);
-    void replace(ChargeTable table, std::optional<ChargeProblems> counted);
+    void replace(ChargeTable table, std::optional<CountedCharges> counted);
     void changed();
 
     CollectionHeader header_;
@@ -174,6 +180,6 @@ private:
 // total becomes the rows' sum), the grid opens on the file's first row, and the file becomes the
 // working file. The document then holds what the file holds: it counts as saved.
 void applyLoad(CollectionDocument &document, CollectionHeader header, ChargeTable charges,
-               FilePath file, std::optional<ChargeProblems> problems = std::nullopt);
+               FilePath file, std::optional<CountedCharges> counted = std::nullopt);
 
 } // namespace drovan

@@ -178,9 +178,13 @@ TEST(ChargeProblemsTest, ACountBesideTheAppendsIsAFreshCount) {
     EXPECT_EQ(counted->count(), fresh.count());
     EXPECT_TRUE(attentionOf(*counted, kRows) == attentionOf(fresh, kRows));
 
+    CurrencySum total;
+    for (std::size_t i = 0; i < kRows; ++i)
+        total.add(table.amount(i));
     CollectionDocument document;
-    document.replaceCharges(table, std::move(*counted));
+    document.replaceCharges(table, CountedCharges{total, std::move(*counted)});
     EXPECT_EQ(document.problems().count(), fresh.count());
+    EXPECT_EQ(document.total().toPlain(), total.toPlain());
     for (int step = 0; step < 20; ++step) {
         document.setCurrentRow(random() % document.charges().rowCount());
         if (step % 2 == 0)
@@ -199,8 +203,9 @@ TEST(ChargeProblemsTest, ACountBesideTheAppendsIsAFreshCount) {
     ChargeTable twoSame;
     twoSame.append(validCharge());
     twoSame.append(validCharge());
-    document.replaceCharges(twoSame, ChargeProblems{});
+    document.replaceCharges(twoSame, CountedCharges{});
     EXPECT_EQ(document.problems().count(), 2u);
+    EXPECT_EQ(document.total().toPlain(), "20");
 }
 
 TEST(ChargeProblemsTest, InsertedRowsInTheMiddleKeepTheirGroups) {

@@ -267,8 +267,11 @@ LoadOutcome loadCollection(QWidget *parent, const Services &services, Collection
         services.prompts.message(parent, loadFailed);
         return LoadOutcome::Failed;
     }
+    std::optional<CountedCharges> counted;
+    if (load.problems)
+        counted = CountedCharges{load.total, std::move(*load.problems)};
     applyLoad(document, std::move(load.header), std::move(load.charges), filePathOf(*path),
-              std::move(load.problems));
+              std::move(counted));
     (void)rememberRecentChargeFile(services.settings, *path);
     for (const std::string &message : load.messages)
         services.prompts.message(parent, toQString(message));

@@ -87,6 +87,20 @@ void startDrovan(FormSet &forms, Prompts &prompts, const QStringList &arguments,
 }
 
 int runDrovan(int argc, char **argv, ShownHook shown) {
+    SystemClock clock;
+    // A file named on the command line is read while the application and its windows are made.
+    // The document starts with the default header, whose kind the load reads with; the load
+    // checks that the path, the kind and the date are still those read with.
+    std::unique_ptr<ChargeFilePreload> preload;
+    {
+        QStringList early;
+        for (int i = 0; i < argc; ++i)
+            early.append(QString::fromLocal8Bit(argv[i]));
+        if (const std::optional<QString> file = fileToOpen(early))
+            preload = std::make_unique<ChargeFilePreload>(*file, CollectionHeader{}.kind(),
+                                                          clock.today());
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(kApplicationTitle);
     // Ties the windows to the installed desktop entry and its icon (task bars on Wayland need it).
@@ -95,14 +109,8 @@ int runDrovan(int argc, char **argv, ShownHook shown) {
 
     QtSettingsStore settings;
     QtPrompts prompts;
-    SystemClock clock;
-    // A file named on the command line is read while the windows are made. The document starts
-    // with the default header, whose kind the load reads with; the load checks that it still is.
+    // The arguments as the application reads them (on Windows, from the wide command line).
     const QStringList arguments = QApplication::arguments();
-    std::unique_ptr<ChargeFilePreload> preload;
-    if (const std::optional<QString> file = fileToOpen(arguments))
-        preload =
-            std::make_unique<ChargeFilePreload>(*file, CollectionHeader{}.kind(), clock.today());
     const auto mail = makeSystemMailTransport();
     FormSet forms({settings, prompts, clock}, *mail);
 
