@@ -277,7 +277,6 @@ ChargeProblemsFeed::ChargeProblemsFeed(std::size_t expectedRows) {
         problems_.groupOf_.reserve(expectedRows);
         problems_.groups_.reserve(expectedRows);
         problems_.slots_.assign(ChargeProblems::slotCountFor(expectedRows), ChargeProblems::kEmpty);
-        memberTexts_.reserve(expectedRows);
         batch_ = std::make_unique<Batch>();
         batch_->reserve(kBatchRows);
         thread_ = std::thread([this] { count(); });
@@ -363,12 +362,12 @@ void ChargeProblemsFeed::countBatch(const Batch &batch) {
         const bool red = hasRedCell(texts, batch[i].amount);
         const std::size_t row = problems_.groupOf_.size();
         problems_.groupOf_.push_back(0);
-        const std::size_t groups = problems_.groups_.size();
-        (void)problems_.attach(row, hashes[i], red, [&](std::uint32_t g) {
-            return keyOf(memberTexts_[g].texts()) == keyOf(texts);
+        // The row joins the first group whose hash agrees; whether the keys agree too is seen
+        // once the table is whole (finish), which holds the texts of every group's member.
+        (void)problems_.attach(row, hashes[i], red, [&](std::uint32_t) {
+            unsure_.push_back(static_cast<std::uint32_t>(row));
+            return true;
         });
-        if (problems_.groups_.size() != groups)
-            memberTexts_.push_back(batch[i].texts);
     }
 }
 
@@ -388,7 +387,15 @@ std::optional<ChargeProblems> ChargeProblemsFeed::finish(const ChargeTable &tabl
     counting_ = false;
     if (failure_ || problems_.rowCount() != table.rowCount())
         return std::nullopt;
-    memberTexts_ = {};
+    // A row that joined a group by its hash alone and whose key differs (two keys of one hash)
+    // joins its own, in row order, so that the rows of its key after it find that group.
+    for (const std::uint32_t row : unsure_) {
+        const std::uint32_t g = problems_.groupOf_[row] & ~ChargeProblems::kRed;
+        if (keyOf(table, row) != keyOf(table, problems_.groups_[g].member)) {
+            problems_.detach(row);
+            problems_.attach(table, row);
+        }
+    }
     return std::move(problems_);
 }
 

@@ -119,8 +119,8 @@ private:
     void stop();
 
     ChargeProblems problems_;
-    // The texts of each group's member, for comparing keys while the table grows.
-    ChargeProblems::Numbers<ChargeTable::TextsAt> memberTexts_;
+    // The rows that joined a group by its hash alone, in row order.
+    std::vector<std::uint32_t> unsure_;
     ChargeProblems::Numbers<std::uint32_t> hashes_;
     std::unique_ptr<Batch> batch_;
     bool counting_ = false;

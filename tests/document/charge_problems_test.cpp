@@ -196,6 +196,22 @@ TEST(ChargeProblemsTest, ACountBesideTheAppendsIsAFreshCount) {
         ASSERT_EQ(document.problems().count(), now.count()) << "step " << step;
     }
 
+    // Keys that hash alike (the explanations differ only in their middle): rows of the second
+    // key join the first key's group until the table is whole, then a group of their own.
+    ChargeTable alike;
+    ChargeProblemsFeed alikeFeed;
+    for (const char *explanation :
+         {"GARBAGE AAAA BIN FEE", "GARBAGE BBBB BIN FEE", "GARBAGE BBBB BIN FEE",
+          "GARBAGE CCCC BIN FEE", "GARBAGE AAAA BIN FEE"}) {
+        const ChargeRecord r = validCharge("12345.678", explanation);
+        alike.append(r);
+        alikeFeed.add(alike.textsAt(alike.rowCount() - 1), r.Payment_Amount);
+    }
+    std::optional<ChargeProblems> alikeCounted = alikeFeed.finish(alike);
+    ASSERT_TRUE(alikeCounted);
+    EXPECT_EQ(alikeCounted->count(), 4u);
+    EXPECT_EQ(attentionOf(*alikeCounted, 5), (std::vector<bool>{true, true, true, false, true}));
+
     // A count of other rows than the table's is not taken.
     ChargeProblemsFeed partial;
     partial.add(table.textsAt(0), table.amount(0));
