@@ -351,23 +351,27 @@ void ChargeProblemsFeed::count() {
 }
 
 void ChargeProblemsFeed::countBatch(const Batch &batch) {
-    // As rebuild does: every row's hash and red cells first, then the groups in row order.
+    // As rebuild does: one look at each row's texts gives its hash and red cells (the red mark
+    // waits in groupOf_), then the groups in row order.
+    const std::size_t first = problems_.groupOf_.size();
     ChargeProblems::Numbers<std::uint32_t> &hashes = hashes_;
     hashes.resize(batch.size());
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        hashes[i] = hashOf(keyOf(batch[i].texts.texts()));
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        const ChargeTable::Texts texts = batch[i].texts.texts();
+        hashes[i] = hashOf(keyOf(texts));
+        problems_.groupOf_.push_back(hasRedCell(texts, batch[i].amount) ? ChargeProblems::kRed : 0);
+    }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         problems_.prefetchSlot(hashes, i);
-        const ChargeTable::Texts texts = batch[i].texts.texts();
-        const bool red = hasRedCell(texts, batch[i].amount);
-        const std::size_t row = problems_.groupOf_.size();
-        problems_.groupOf_.push_back(0);
+        const std::size_t row = first + i;
         // The row joins the first group whose hash agrees; whether the keys agree too is seen
         // once the table is whole (finish), which holds the texts of every group's member.
-        (void)problems_.attach(row, hashes[i], red, [&](std::uint32_t) {
-            unsure_.push_back(static_cast<std::uint32_t>(row));
-            return true;
-        });
+        (void)problems_.attach(row, hashes[i],
+                               (problems_.groupOf_[row] & ChargeProblems::kRed) != 0,
+                               [&](std::uint32_t) {
+                                   unsure_.push_back(static_cast<std::uint32_t>(row));
+                                   return true;
+                               });
     }
 }
 

@@ -60,7 +60,7 @@ private:
     void attach(const ChargeTable &table, std::size_t row);
     // `hash` and `red` are the row's, found already.
     void attach(const ChargeTable &table, std::size_t row, std::uint32_t hash, bool red);
-    // The same, `sameKey(member)` telling whether a group's member has the row's key.
+    // The same, `sameKey(g)` telling whether the row belongs in group g, whose hash agrees.
     template <typename SameKey>
     std::uint32_t attach(std::size_t row, std::uint32_t hash, bool red, const SameKey &sameKey);
     void detach(std::size_t row);
