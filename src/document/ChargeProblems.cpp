@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -279,7 +280,12 @@ ChargeProblemsFeed::ChargeProblemsFeed(std::size_t expectedRows) {
         problems_.slots_.assign(ChargeProblems::slotCountFor(expectedRows), ChargeProblems::kEmpty);
         batch_ = std::make_unique<Batch>();
         batch_->reserve(kBatchRows);
-        thread_ = std::thread([this] { count(); });
+        thread_ = std::thread([this] {
+            // The count keeps pace with the reading without taking its processor: the reading
+            // is what the load waits for. What is left when the table is whole, finish counts.
+            lowerThisThreadPriority();
+            count();
+        });
         counting_ = true;
     } catch (const std::exception &) {
         // No thread or no memory to spare: the rows are counted once they are all there.
@@ -334,7 +340,7 @@ void ChargeProblemsFeed::count() {
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [this] { return stopping_ || closing_ || !full_.empty(); });
-                if (stopping_ || full_.empty())
+                if (stopping_ || closing_)
                     return;
                 batch = std::move(full_.front());
                 full_.pop_front();
@@ -389,7 +395,18 @@ std::optional<ChargeProblems> ChargeProblemsFeed::finish(const ChargeTable &tabl
     changed_.notify_one();
     thread_.join();
     counting_ = false;
-    if (failure_ || problems_.rowCount() != table.rowCount())
+    if (failure_)
+        return std::nullopt;
+    // The lots the thread had not reached, at the caller's priority.
+    try {
+        for (const std::unique_ptr<Batch> &batch : full_)
+            countBatch(*batch);
+    } catch (const std::exception &) {
+        // No memory for the rest: the caller counts the table itself.
+        return std::nullopt;
+    }
+    full_.clear();
+    if (problems_.rowCount() != table.rowCount())
         return std::nullopt;
     // A row that joined a group by its hash alone and whose key differs (two keys of one hash)
     // joins its own, in row order, so that the rows of its key after it find that group.

@@ -80,8 +80,9 @@ private:
     Numbers<std::uint64_t> slots_;
 };
 
-// Counts the problems of a table's rows as they are appended, on a thread of its own, so that
-// the count is ready about when the table is (a big file's load). The rows are handed over in
+// Counts the problems of a table's rows as they are appended, on a thread of its own below the
+// appending thread's priority, so that the count is ready about when the table is (a big file's
+// load); finish counts the rows that thread has not reached. The rows are handed over in
 // order, by where their texts lie; the table must outlive the feed.
 class ChargeProblemsFeed {
 public:

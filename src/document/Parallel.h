@@ -21,6 +21,12 @@ inline std::size_t partStart(std::size_t items, std::size_t parts, std::size_t p
     return items * part / parts;
 }
 
+// Puts the calling thread below the others of the program, for work that only has to keep pace
+// with a thread that is waited for: on a busy or small machine it yields to that thread. A thread
+// cannot be raised again, so work it leaves must be finished by another. Does nothing where the
+// system cannot.
+void lowerThisThreadPriority() noexcept;
+
 // Runs work(part) for every part of [0, parts), side by side: part 0 on this thread, each other
 // on a thread of its own, or on this one when no thread can be started. Returns when every part
 // has ended, rethrowing the exception of the first part that threw.
