@@ -648,7 +648,10 @@ BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_UndoRedoDeleteAll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstTouchOfLoadedMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // After BM_Load, whose best time they are measured against.
-BENCHMARK(BM_StartToScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Measured as long as the core's load is (about four seconds of runs): the best of a handful of
+// starts against the best of dozens of loads would count this machine's noise against the start.
+// The time is the process's, not this one's processor time.
+BENCHMARK(BM_StartToScreen)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 BENCHMARK(BM_WindowLoad)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 BENCHMARK(BM_WindowSave)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // After BM_WindowSave; each iteration begins with a save the wizard's Next needs.
