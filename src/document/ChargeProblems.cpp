@@ -77,7 +77,8 @@ std::uint32_t hashOf(const Key &key) {
     h = mix(h, headOf(key.explanation));
     h = mix(h, tailOf(key.explanation));
     h ^= h >> 32;
-    return static_cast<std::uint32_t>(h * 0xd6e8feb86659fd93ULL >> 32);
+    // Thirty bits: a row alone keeps its hash beside its two marks.
+    return static_cast<std::uint32_t>(h * 0xd6e8feb86659fd93ULL >> 34);
 }
 
 // The red-cell rule over a row's texts at once.
@@ -89,8 +90,16 @@ bool hasRedCell(const ChargeTable::Texts &texts, Currency amount) {
            cellStateOf(ChargeColumn::Explanation, texts.explanation) == CellState::Red;
 }
 
-std::uint64_t slotOf(std::uint32_t hash, std::uint32_t group) {
-    return std::uint64_t{hash} << 32 | group;
+std::uint64_t slotOf(std::uint32_t hash, std::uint32_t ref) {
+    return std::uint64_t{hash} << 32 | ref;
+}
+
+std::uint32_t hashIn(std::uint64_t slot) {
+    return static_cast<std::uint32_t>(slot >> 32);
+}
+
+std::uint32_t refIn(std::uint64_t slot) {
+    return static_cast<std::uint32_t>(slot);
 }
 
 } // namespace
@@ -101,49 +110,69 @@ bool hasRedCell(const ChargeTable &table, std::size_t row) {
 
 bool ChargeProblems::needsAttention(std::size_t row) const {
     const std::uint32_t entry = groupOf_[row];
-    return (entry & kRed) != 0 || groups_[entry & ~kRed].count >= 2;
+    if ((entry & kRed) != 0)
+        return true;
+    return (entry & kAlone) == 0 && groups_[entry & kNumber].count >= 2;
 }
 
 template <typename SameKey>
-std::uint32_t ChargeProblems::findOrAdd(std::size_t row, std::uint32_t hash,
-                                        const SameKey &sameKey) {
-    if ((groups_.size() + 1) * 2 > slots_.size())
+void ChargeProblems::attach(std::size_t row, std::uint32_t hash, bool red, const SameKey &sameKey) {
+    if ((usedSlots_ + 1) * 2 > slots_.size())
         grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
-    while (slots_[at] != kEmpty) {
-        if (static_cast<std::uint32_t>(slots_[at] >> 32) == hash) {
-            const auto g = static_cast<std::uint32_t>(slots_[at]);
-            if (groups_[g].count > 0 && sameKey(g))
-                return g;
+    std::optional<std::size_t> gone;
+    for (; slots_[at] != kEmpty; at = (at + 1) & mask) {
+        const std::uint32_t ref = refIn(slots_[at]);
+        if (ref == kGone) {
+            if (!gone)
+                gone = at;
+            continue;
         }
-        at = (at + 1) & mask;
+        if (hashIn(slots_[at]) != hash)
+            continue;
+        if ((ref & kRowRef) != 0) {
+            const std::uint32_t other = ref & ~kRowRef;
+            if (!sameKey(other))
+                continue;
+            // The key's second charge: the group of the first begins.
+            const auto g = static_cast<std::uint32_t>(groups_.size());
+            const std::uint32_t otherRed = groupOf_[other] & kRed;
+            groups_.push_back(Group{other, 1, otherRed != 0 ? 1U : 0U});
+            groupOf_[other] = g | otherRed;
+            slots_[at] = slotOf(hash, g);
+            join(row, g, red);
+            return;
+        }
+        if (groups_[ref].count > 0 && sameKey(groups_[ref].member)) {
+            join(row, ref, red);
+            return;
+        }
     }
-    const auto g = static_cast<std::uint32_t>(groups_.size());
-    groups_.push_back(Group{hash, static_cast<std::uint32_t>(row), 0, 0});
-    slots_[at] = slotOf(hash, g);
-    return g;
+    if (gone)
+        at = *gone;
+    else
+        ++usedSlots_;
+    slots_[at] = slotOf(hash, kRowRef | static_cast<std::uint32_t>(row));
+    groupOf_[row] = kAlone | hash | (red ? kRed : 0);
+    count_ += red ? 1 : 0;
 }
 
-template <typename SameKey>
-std::uint32_t ChargeProblems::attach(std::size_t row, std::uint32_t hash, bool red,
-                                     const SameKey &sameKey) {
-    const std::uint32_t g = findOrAdd(row, hash, sameKey);
-    Group &group = groups_[g];
-    count_ -= attention(group);
-    ++group.count;
-    group.red += red ? 1 : 0;
-    count_ += attention(group);
-    groupOf_[row] = g | (red ? kRed : 0);
-    return g;
+void ChargeProblems::join(std::size_t row, std::uint32_t group, bool red) {
+    Group &g = groups_[group];
+    count_ -= attention(g);
+    ++g.count;
+    g.red += red ? 1 : 0;
+    count_ += attention(g);
+    groupOf_[row] = group | (red ? kRed : 0);
 }
 
 void ChargeProblems::rebuild(const ChargeTable &table) {
     const std::size_t rows = table.rowCount();
     count_ = 0;
     groups_.clear();
-    groups_.reserve(rows);
     slots_.assign(slotCountFor(rows), kEmpty);
+    usedSlots_ = 0;
 
     // Each row's key hash and red cells, on every processor: one look at the row's texts gives
     // both. The red mark waits in groupOf_ for the row's group.
@@ -192,12 +221,8 @@ void ChargeProblems::prefetchSlot(const Numbers<std::uint32_t> &hashes, std::siz
 void ChargeProblems::inserted(const ChargeTable &table, std::size_t row) {
     const bool atEnd = row >= groupOf_.size();
     groupOf_.insert(groupOf_.begin() + static_cast<std::ptrdiff_t>(row), 0);
-    if (!atEnd) {
-        for (Group &g : groups_) {
-            if (g.member >= row)
-                ++g.member;
-        }
-    }
+    if (!atEnd)
+        renumber(row, 1);
     attach(table, row);
 }
 
@@ -206,11 +231,22 @@ void ChargeProblems::removed(std::size_t row) {
         return;
     detach(row);
     groupOf_.erase(groupOf_.begin() + static_cast<std::ptrdiff_t>(row));
-    if (row < groupOf_.size()) {
-        for (Group &g : groups_) {
-            if (g.member > row)
-                --g.member;
-        }
+    if (row < groupOf_.size())
+        renumber(row + 1, -1);
+}
+
+void ChargeProblems::renumber(std::size_t from, int by) {
+    const auto first = static_cast<std::uint32_t>(from);
+    for (Group &g : groups_)
+        g.member = g.member >= first ? g.member + static_cast<std::uint32_t>(by) : g.member;
+    // A row's number sits in the low bits of its slot, below kRowRef: adding to the slot adds to
+    // it. Empty slots and marks refer to no row. One comparison a slot, so that the pass over
+    // every slot runs at the speed of memory.
+    const std::uint64_t step = static_cast<std::uint64_t>(static_cast<std::int64_t>(by));
+    const std::uint32_t firstRef = kRowRef | first;
+    for (std::uint64_t &slot : slots_) {
+        const auto ref = static_cast<std::uint32_t>(slot);
+        slot += ref >= firstRef ? step : 0;
     }
 }
 
@@ -228,22 +264,36 @@ void ChargeProblems::attach(const ChargeTable &table, std::size_t row) {
 
 void ChargeProblems::attach(const ChargeTable &table, std::size_t row, std::uint32_t hash,
                             bool red) {
-    // The row's key is needed only where a group's hash agrees.
+    // The row's key is needed only where another key's hash agrees.
     std::optional<Key> key;
-    (void)attach(row, hash, red, [&](std::uint32_t g) {
+    attach(row, hash, red, [&](std::uint32_t other) {
         if (!key)
             key = keyOf(table, row);
-        return keyOf(table, groups_[g].member) == *key;
+        return keyOf(table, other) == *key;
     });
 }
 
 void ChargeProblems::detach(std::size_t row) {
     const std::uint32_t entry = groupOf_[row];
-    const std::uint32_t g = entry & ~kRed;
+    const bool red = (entry & kRed) != 0;
+    if ((entry & kAlone) != 0) {
+        // Its slot keeps a mark, so that the look-ups that passed over it still do.
+        const std::size_t mask = slots_.size() - 1;
+        const std::uint64_t own =
+            slotOf(entry & kNumber, kRowRef | static_cast<std::uint32_t>(row));
+        std::size_t at = entry & kNumber & mask;
+        while (slots_[at] != own && slots_[at] != kEmpty)
+            at = (at + 1) & mask;
+        if (slots_[at] == own)
+            slots_[at] = slotOf(0, kGone);
+        count_ -= red ? 1 : 0;
+        return;
+    }
+    const std::uint32_t g = entry & kNumber;
     Group &group = groups_[g];
     count_ -= attention(group);
     --group.count;
-    group.red -= (entry & kRed) != 0 ? 1 : 0;
+    group.red -= red ? 1 : 0;
     count_ += attention(group);
     if (group.count > 0 && group.member == row) {
         // Another charge of the group now holds its key.
@@ -257,17 +307,29 @@ void ChargeProblems::detach(std::size_t row) {
 }
 
 void ChargeProblems::grow() {
-    Numbers<std::uint64_t> larger(std::max<std::size_t>(16, slots_.size() * 2), kEmpty);
-    const std::size_t mask = larger.size() - 1;
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
-        if (groups_[g].count == 0)
+    std::size_t live = 0;
+    const auto isLive = [this](std::uint64_t slot) {
+        const std::uint32_t ref = refIn(slot);
+        return slot != kEmpty && ref != kGone && ((ref & kRowRef) != 0 || groups_[ref].count > 0);
+    };
+    for (const std::uint64_t slot : slots_)
+        live += isLive(slot) ? 1 : 0;
+    // A quarter full at most, so that marks and new keys are many before the next growth.
+    std::size_t size = 16;
+    while (size < (live + 1) * 4)
+        size *= 2;
+    Numbers<std::uint64_t> larger(size, kEmpty);
+    const std::size_t mask = size - 1;
+    for (const std::uint64_t slot : slots_) {
+        if (!isLive(slot))
             continue;
-        std::size_t at = groups_[g].hash & mask;
+        std::size_t at = hashIn(slot) & mask;
         while (larger[at] != kEmpty)
             at = (at + 1) & mask;
-        larger[at] = slotOf(groups_[g].hash, static_cast<std::uint32_t>(g));
+        larger[at] = slot;
     }
     slots_.swap(larger);
+    usedSlots_ = live;
 }
 
 ChargeProblemsFeed::ChargeProblemsFeed(std::size_t expectedRows) {
@@ -276,7 +338,6 @@ ChargeProblemsFeed::ChargeProblemsFeed(std::size_t expectedRows) {
         return;
     try {
         problems_.groupOf_.reserve(expectedRows);
-        problems_.groups_.reserve(expectedRows);
         problems_.slots_.assign(ChargeProblems::slotCountFor(expectedRows), ChargeProblems::kEmpty);
         batch_ = std::make_unique<Batch>();
         batch_->reserve(kBatchRows);
@@ -372,12 +433,11 @@ void ChargeProblemsFeed::countBatch(const Batch &batch) {
         const std::size_t row = first + i;
         // The row joins the first group whose hash agrees; whether the keys agree too is seen
         // once the table is whole (finish), which holds the texts of every group's member.
-        (void)problems_.attach(row, hashes[i],
-                               (problems_.groupOf_[row] & ChargeProblems::kRed) != 0,
-                               [&](std::uint32_t) {
-                                   unsure_.push_back(static_cast<std::uint32_t>(row));
-                                   return true;
-                               });
+        problems_.attach(row, hashes[i], (problems_.groupOf_[row] & ChargeProblems::kRed) != 0,
+                         [&](std::uint32_t) {
+                             unsure_.push_back(static_cast<std::uint32_t>(row));
+                             return true;
+                         });
     }
 }
 
@@ -411,7 +471,8 @@ std::optional<ChargeProblems> ChargeProblemsFeed::finish(const ChargeTable &tabl
     // A row that joined a group by its hash alone and whose key differs (two keys of one hash)
     // joins its own, in row order, so that the rows of its key after it find that group.
     for (const std::uint32_t row : unsure_) {
-        const std::uint32_t g = problems_.groupOf_[row] & ~ChargeProblems::kRed;
+        // Such a row is always in a group: it joined one, or began one with the row it met.
+        const std::uint32_t g = problems_.groupOf_[row] & ChargeProblems::kNumber;
         if (keyOf(table, row) != keyOf(table, problems_.groups_[g].member)) {
             problems_.detach(row);
             problems_.attach(table, row);

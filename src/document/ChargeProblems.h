@@ -46,38 +46,50 @@ public:
 
 private:
     friend class ChargeProblemsFeed;
-    // The charges that share one key. `member` is one of them, whose texts are the key.
+    // The charges that share one key, once a second one has come. `member` is one of them, whose
+    // texts are the key. A key of one charge has no group: most keys of a big file are alone.
     struct Group {
-        std::uint32_t hash = 0;
         std::uint32_t member = 0;
         std::uint32_t count = 0;
         std::uint32_t red = 0;
     };
-    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    // Per row: kRed when it has a red cell; then either kAlone with its key's hash (the row is
+    // its key's only charge) or its group's number.
     static constexpr std::uint32_t kRed = 0x80000000u;
+    static constexpr std::uint32_t kAlone = 0x40000000u;
+    static constexpr std::uint32_t kNumber = 0x3fffffffu;
+    // A slot holds a key's hash above what it refers to: a group's number, or kRowRef and the row
+    // of a key alone, or kGone where such a row was (a look-up passes over it).
+    static constexpr std::uint32_t kRowRef = 0x80000000u;
+    static constexpr std::uint32_t kGone = 0x40000000u;
+    // No hash is this high; what it refers to is no row.
+    static constexpr std::uint64_t kEmpty = std::uint64_t{0xffffffffu} << 32;
 
     static std::size_t attention(const Group &g) { return g.count >= 2 ? g.count : g.red; }
     void attach(const ChargeTable &table, std::size_t row);
     // `hash` and `red` are the row's, found already.
     void attach(const ChargeTable &table, std::size_t row, std::uint32_t hash, bool red);
-    // The same, `sameKey(g)` telling whether the row belongs in group g, whose hash agrees.
+    // The same, `sameKey(other)` telling whether the row's key is that of row `other`, a charge
+    // whose key has the same hash.
     template <typename SameKey>
-    std::uint32_t attach(std::size_t row, std::uint32_t hash, bool red, const SameKey &sameKey);
+    void attach(std::size_t row, std::uint32_t hash, bool red, const SameKey &sameKey);
+    void join(std::size_t row, std::uint32_t group, bool red);
     void detach(std::size_t row);
-    template <typename SameKey>
-    std::uint32_t findOrAdd(std::size_t row, std::uint32_t hash, const SameKey &sameKey);
+    // Rows from `from` on are numbered `by` more (one row inserted or removed before them).
+    void renumber(std::size_t from, int by);
     void grow();
     static std::size_t slotCountFor(std::size_t rows);
     // Asks early for the slot of the row a little ahead of `row`.
     void prefetchSlot(const Numbers<std::uint32_t> &hashes, std::size_t row) const;
 
     std::size_t count_ = 0;
-    // Per row: its group, with kRed set when it has a red cell.
     Numbers<std::uint32_t> groupOf_;
     Numbers<Group> groups_;
-    // Open addressing: each slot holds a group's hash above its number, so that a look-up reads
-    // a group only when the hashes agree. A group that lost all its charges is skipped.
+    // Open addressing over the keys' hashes, so that a look-up reads a group or a row's texts
+    // only when the hashes agree. A group that lost all its charges is skipped.
     Numbers<std::uint64_t> slots_;
+    // Slots not empty, marks of rows gone included.
+    std::size_t usedSlots_ = 0;
 };
 
 // Counts the problems of a table's rows as they are appended, on a thread of its own below the

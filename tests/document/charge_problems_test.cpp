@@ -84,34 +84,40 @@ TEST(ChargeProblemsTest, ARedCellOrADuplicateNeedsAttention) {
 TEST(ChargeProblemsTest, FollowsEveryChangeAsAFreshCountWould) {
     std::mt19937 random(11);
     CollectionDocument document;
-    const auto randomCharge = [&] {
-        // Few folios and explanations, so that duplicates come and go.
-        ChargeRecord r = validCharge("1234" + std::to_string(random() % 4) + ".678",
-                                     random() % 2 ? "GARBAGE" : "SEWER");
-        if (random() % 5 == 0)
-            r.Name = "";
-        if (random() % 7 == 0)
-            r.Payment_Amount = {};
-        return r;
-    };
-    for (int step = 0; step < 400; ++step) {
-        const std::size_t rows = document.charges().rowCount();
-        const auto op = random() % 10;
-        if (op < 5 || rows == 0) {
-            document.appendCharge(randomCharge());
-        } else if (op < 8) {
-            document.setCurrentRow(random() % rows);
-            document.changeCurrentCharge(randomCharge());
-        } else {
-            document.setCurrentRow(random() % rows);
-            document.deleteCurrentCharge();
+    // Few folios, so that duplicates come and go; then many, so that most keys stay alone while
+    // rows come, go and move around them.
+    for (const unsigned folios : {4U, 60U}) {
+        const auto randomCharge = [&] {
+            ChargeRecord r = validCharge(std::to_string(10'000 + random() % folios) + ".678",
+                                         random() % 2 ? "GARBAGE" : "SEWER");
+            if (random() % 5 == 0)
+                r.Name = "";
+            if (random() % 7 == 0)
+                r.Payment_Amount = {};
+            return r;
+        };
+        for (int step = 0; step < 400; ++step) {
+            const std::size_t rows = document.charges().rowCount();
+            const auto op = random() % 10;
+            if (op < 4 || rows == 0) {
+                document.appendCharge(randomCharge());
+            } else if (op < 5) {
+                document.insertCharge(random() % (rows + 1), randomCharge());
+            } else if (op < 8) {
+                document.setCurrentRow(random() % rows);
+                document.changeCurrentCharge(randomCharge());
+            } else {
+                document.setCurrentRow(random() % rows);
+                document.deleteCurrentCharge();
+            }
+            ChargeProblems fresh;
+            fresh.rebuild(document.charges());
+            ASSERT_EQ(document.problems().count(), fresh.count())
+                << folios << " folios, step " << step;
+            ASSERT_EQ(attentionOf(document.problems(), document.charges().rowCount()),
+                      attentionOf(fresh, document.charges().rowCount()))
+                << folios << " folios, step " << step;
         }
-        ChargeProblems fresh;
-        fresh.rebuild(document.charges());
-        ASSERT_EQ(document.problems().count(), fresh.count()) << "step " << step;
-        ASSERT_EQ(attentionOf(document.problems(), document.charges().rowCount()),
-                  attentionOf(fresh, document.charges().rowCount()))
-            << "step " << step;
     }
     document.clearCharges();
     EXPECT_EQ(document.problems().count(), 0u);
@@ -222,6 +228,24 @@ TEST(ChargeProblemsTest, ACountBesideTheAppendsIsAFreshCount) {
     document.replaceCharges(twoSame, CountedCharges{});
     EXPECT_EQ(document.problems().count(), 2u);
     EXPECT_EQ(document.total().toPlain(), "20");
+}
+
+// Rows that go leave their place among the keys marked, so that the keys placed past them are
+// still found when their charges come again.
+TEST(ChargeProblemsTest, AKeyIsFoundPastTheKeysOfRowsThatWent) {
+    constexpr std::size_t kKeys = 2'000;
+    const auto charge = [](std::size_t key) {
+        return validCharge(std::to_string(10'000 + key) + ".678");
+    };
+    CollectionDocument document;
+    for (std::size_t key = 0; key < kKeys; ++key)
+        document.appendCharge(charge(key));
+    for (std::size_t row = kKeys; row >= 2; row -= 2)
+        document.removeCharge(row - 2);
+    EXPECT_EQ(document.problems().count(), 0u);
+    for (std::size_t key = 1; key < kKeys; key += 2)
+        document.appendCharge(charge(key));
+    EXPECT_EQ(document.problems().count(), kKeys);
 }
 
 TEST(ChargeProblemsTest, InsertedRowsInTheMiddleKeepTheirGroups) {
