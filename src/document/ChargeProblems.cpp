@@ -59,35 +59,26 @@ std::uint64_t tailOf(std::string_view text) {
     return text.size() > 8 ? wordAt(text.data() + text.size() - 8) : 0;
 }
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
-    h = (h ^ word) * 0x9e3779b97f4a7c15ULL;
-    return h ^ (h >> 29);
-}
-
 // Of the explanation only its length and its first and last eight bytes are taken: explanations
 // repeat from charge to charge, the folio tells them apart, and the key itself is compared in full.
+// Each word is multiplied by a constant of its own and the products added, so that they do not
+// wait on each other as a chain of mixes would; one mix at the end spreads every bit to the top.
 std::uint32_t hashOf(const Key &key) {
-    std::uint64_t h = 0xcbf29ce484222325ULL ^ (key.jurisdiction.size() | key.folio.size() << 8 |
-                                               key.explanation.size() << 16);
-    h = mix(h, headOf(key.jurisdiction));
-    h = mix(h, headOf(key.folio));
-    if (key.folio.size() > 8)
-        h = mix(h, headOf(key.folio.substr(8)));
-    h = mix(h, tailOf(key.folio));
-    h = mix(h, headOf(key.explanation));
-    h = mix(h, tailOf(key.explanation));
+    const std::uint64_t sizes =
+        key.jurisdiction.size() | key.folio.size() << 8 | key.explanation.size() << 16;
+    const std::uint64_t folioMiddle = key.folio.size() > 8 ? headOf(key.folio.substr(8)) : 0;
+    std::uint64_t h = (sizes ^ 0xcbf29ce484222325ULL) * 0x9e3779b97f4a7c15ULL;
+    h += headOf(key.jurisdiction) * 0xc2b2ae3d27d4eb4fULL;
+    h += headOf(key.folio) * 0x165667b19e3779f9ULL;
+    h += folioMiddle * 0xd6e8feb86659fd93ULL;
+    h += tailOf(key.folio) * 0x94d049bb133111ebULL;
+    h += headOf(key.explanation) * 0xbf58476d1ce4e5b9ULL;
+    h += tailOf(key.explanation) * 0x27d4eb2f165667c5ULL;
     h ^= h >> 32;
+    h *= 0xd6e8feb86659fd93ULL;
+    h ^= h >> 29;
     // Thirty bits: a row alone keeps its hash beside its two marks.
-    return static_cast<std::uint32_t>(h * 0xd6e8feb86659fd93ULL >> 34);
-}
-
-// The red-cell rule over a row's texts at once.
-bool hasRedCell(const ChargeTable::Texts &texts, Currency amount) {
-    return cellStateOf(ChargeColumn::Jurisdiction, texts.jurisdiction) == CellState::Red ||
-           cellStateOf(ChargeColumn::Folio_Number, texts.folioNumber) == CellState::Red ||
-           cellStateOf(ChargeColumn::Name, texts.name) == CellState::Red ||
-           cellStateOf(amount) == CellState::Red ||
-           cellStateOf(ChargeColumn::Explanation, texts.explanation) == CellState::Red;
+    return static_cast<std::uint32_t>(h * 0x9e3779b97f4a7c15ULL >> 34);
 }
 
 std::uint64_t slotOf(std::uint32_t hash, std::uint32_t ref) {

@@ -11,22 +11,21 @@ namespace drovan {
 namespace {
 
 bool isRedJurisdiction(std::string_view value) {
-    if (value.size() != 3 || value.front() != '7')
-        return true;
-    return !std::all_of(value.begin(), value.end(), isDigit);
+    return value.size() != 3 || value[0] != '7' || !isDigit(value[1]) || !isDigit(value[2]);
 }
 
-// Every folio display form passes: at most six digits, one point, three digits.
+// Every folio display form passes: at most six digits, one point, three digits. That is, the
+// point fourth from the end and digits everywhere else; one pass, no search, as the problems
+// count asks this of every row of a big file.
 bool isRedFolio(std::string_view value) {
     constexpr std::size_t kLongest = 10;
-    const std::size_t point = value.find('.');
-    if (value.empty() || point == std::string_view::npos)
+    const std::size_t size = value.size();
+    if (size < 4 || size > kLongest || value[size - 4] != '.')
         return true;
-    if (value.size() - point - 1 != 3 || value.size() > kLongest)
-        return true;
-    if (value.find('.', point + 1) != std::string_view::npos)
-        return true;
-    return !std::all_of(value.begin(), value.end(), [](char c) { return c == '.' || isDigit(c); });
+    bool red = false;
+    for (std::size_t i = 0; i < size; ++i)
+        red |= i != size - 4 && !isDigit(value[i]);
+    return red;
 }
 
 CellState stateOf(bool red) {
@@ -150,6 +149,11 @@ CellState cellStateOf(ChargeColumn column, std::string_view value) {
 
 CellState cellStateOf(Currency amount) {
     return stateOf(amount.isZero());
+}
+
+bool hasRedCell(const ChargeTable::Texts &texts, Currency amount) {
+    return isRedJurisdiction(texts.jurisdiction) || isRedFolio(texts.folioNumber) ||
+           texts.name.empty() || amount.isZero() || texts.explanation.empty();
 }
 
 CellState cellStateOf(const ChargeTable &charges, std::size_t row, ChargeColumn column) {

@@ -21,6 +21,8 @@ CellState cellStateOf(ChargeColumn column, std::string_view value);
 CellState cellStateOf(Currency amount);
 // The same for a cell of the table.
 CellState cellStateOf(const ChargeTable &charges, std::size_t row, ChargeColumn column);
+// True when any cell of a row is red.
+bool hasRedCell(const ChargeTable::Texts &texts, Currency amount);
 
 // The explanation types in the order the type summary lists them.
 inline constexpr std::array<std::string_view, 4> kTypeSummaryNames = {"Garbage", "Sewer", "Water",
