@@ -328,15 +328,13 @@ ChargeProblemsFeed::ChargeProblemsFeed(std::size_t expectedRows) {
     if (std::thread::hardware_concurrency() < 2)
         return;
     try {
-        problems_.groupOf_.reserve(expectedRows);
-        problems_.slots_.assign(ChargeProblems::slotCountFor(expectedRows), ChargeProblems::kEmpty);
         batch_ = std::make_unique<Batch>();
         batch_->reserve(kBatchRows);
-        thread_ = std::thread([this] {
+        thread_ = std::thread([this, expectedRows] {
             // The count keeps pace with the reading without taking its processor: the reading
             // is what the load waits for. What is left when the table is whole, finish counts.
             lowerThisThreadPriority();
-            count();
+            count(expectedRows);
         });
         counting_ = true;
     } catch (const std::exception &) {
@@ -385,8 +383,11 @@ void ChargeProblemsFeed::handOver() {
     batch_ = std::move(next);
 }
 
-void ChargeProblemsFeed::count() {
+void ChargeProblemsFeed::count(std::size_t expectedRows) {
     try {
+        // Here, not on the appending thread: the slots are many megabytes to fill.
+        problems_.groupOf_.reserve(expectedRows);
+        problems_.slots_.assign(ChargeProblems::slotCountFor(expectedRows), ChargeProblems::kEmpty);
         for (;;) {
             std::unique_ptr<Batch> batch;
             {

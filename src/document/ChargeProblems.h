@@ -127,7 +127,8 @@ private:
     static constexpr std::size_t kBatchRows = 4096;
 
     void handOver();
-    void count();
+    // The thread's work; `expectedRows` sizes the count.
+    void count(std::size_t expectedRows);
     void countBatch(const Batch &batch);
     void stop();
 
