@@ -423,8 +423,8 @@ void ChargeProblemsFeed::countBatch(const Batch &batch) {
     for (std::size_t i = 0; i < batch.size(); ++i) {
         problems_.prefetchSlot(hashes, i);
         const std::size_t row = first + i;
-        // The row joins the first group whose hash agrees; whether the keys agree too is seen
-        // once the table is whole (finish), which holds the texts of every group's member.
+        // The row joins the first group or row alone whose hash agrees; whether the keys agree
+        // too is seen once the table is whole (finish), which holds every row's texts.
         problems_.attach(row, hashes[i], (problems_.groupOf_[row] & ChargeProblems::kRed) != 0,
                          [&](std::uint32_t) {
                              unsure_.push_back(static_cast<std::uint32_t>(row));

@@ -23,8 +23,8 @@ bool hasRedCell(const ChargeTable &table, std::size_t row);
 // The charges that need attention before submission: those with a red cell, and those that share
 // their jurisdiction code, folio number and trimmed explanation with another charge (the rule by
 // which the Add dialog refuses a duplicate). Kept up to date change by change: a change costs a
-// few hash look-ups and, when rows move, one pass over a number per row, never a walk of the
-// texts of the whole table.
+// few hash look-ups and, when rows move, one pass over the per-row numbers and the hash slots,
+// never a walk of the texts of the whole table.
 class ChargeProblems {
 public:
     // Per-row and per-group numbers of a big table: large blocks, on huge pages where offered.

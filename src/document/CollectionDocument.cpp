@@ -194,15 +194,7 @@ void CollectionDocument::setCurrentRow(std::size_t index) {
     charges_.setCurrentRow(index);
 }
 
-void CollectionDocument::replaceCharges(ChargeTable table) {
-    replace(std::move(table), std::nullopt);
-}
-
-void CollectionDocument::replaceCharges(ChargeTable table, CountedCharges counted) {
-    replace(std::move(table), std::move(counted));
-}
-
-void CollectionDocument::replace(ChargeTable table, std::optional<CountedCharges> counted) {
+void CollectionDocument::replaceCharges(ChargeTable table, std::optional<CountedCharges> counted) {
     const bool anyRows = !charges_.isEmpty() || !table.isEmpty();
     notify(ChangeKind::ChargesAboutToReset);
     charges_ = std::move(table);
@@ -256,10 +248,7 @@ void applyLoad(CollectionDocument &document, CollectionHeader header, ChargeTabl
                FilePath file, std::optional<CountedCharges> counted) {
     document.setHeader(std::move(header));
     charges.setCurrentRow(0);
-    if (counted)
-        document.replaceCharges(std::move(charges), std::move(*counted));
-    else
-        document.replaceCharges(std::move(charges));
+    document.replaceCharges(std::move(charges), std::move(counted));
     document.setWorkingFile(std::move(file));
     document.markSaved();
 }

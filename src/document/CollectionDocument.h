@@ -132,11 +132,10 @@ public:
     ChargeTable takeCharges();
     void setCurrentRow(std::size_t index);
     // Takes a whole table at once with the exact sum of its amounts, so that a bulk change
-    // notifies once.
-    void replaceCharges(ChargeTable table);
-    // The same, with what a load found out about the table's rows while reading them, so that
-    // taking them needs no pass over them; a problems count of another number of rows is not taken.
-    void replaceCharges(ChargeTable table, CountedCharges counted);
+    // notifies once. With `counted`, what a load found out about the rows while reading them, so
+    // that taking them needs no pass over them; a problems count of another number of rows is not
+    // taken.
+    void replaceCharges(ChargeTable table, std::optional<CountedCharges> counted = std::nullopt);
 
     const CurrencySum &total() const { return total_; }
     // The charges that need attention, following every change of the table.
@@ -163,7 +162,6 @@ private:
     void notify(ChangeKind kind, std::size_t row = 0);
     // Tells the listener only.
     void tell(ChangeKind kind, std::size_t row = 0);
-    void replace(ChargeTable table, std::optional<CountedCharges> counted);
     void changed();
 
     CollectionHeader header_;
