@@ -108,7 +108,7 @@ bool ChargeProblems::needsAttention(std::size_t row) const {
 
 template <typename SameKey>
 void ChargeProblems::attach(std::size_t row, std::uint32_t hash, bool red, const SameKey &sameKey) {
-    if ((usedSlots_ + 1) * 2 > slots_.size())
+    if (!roomFor(usedSlots_ + 1, slots_.size()))
         grow();
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
@@ -191,9 +191,9 @@ void ChargeProblems::rebuild(const ChargeTable &table) {
 }
 
 std::size_t ChargeProblems::slotCountFor(std::size_t rows) {
-    // Room for every row's own group, so that the table does not grow during the count.
+    // Room for every row's own key, so that the table does not grow during the count.
     std::size_t slots = 16;
-    while (slots < rows * 2 + 2)
+    while (!roomFor(rows + 1, slots))
         slots *= 2;
     return slots;
 }

@@ -78,6 +78,10 @@ private:
     // Rows from `from` on are numbered `by` more (one row inserted or removed before them).
     void renumber(std::size_t from, int by);
     void grow();
+    // Slots are at most two thirds used, marks included: a look-up still reads one or two
+    // cache lines, and a million rows' slots are 16 MB rather than 32, fresh memory being much of
+    // the count's cost beside a load.
+    static bool roomFor(std::size_t used, std::size_t slots) { return used * 3 <= slots * 2; }
     static std::size_t slotCountFor(std::size_t rows);
     // Asks early for the slot of the row a little ahead of `row`.
     void prefetchSlot(const Numbers<std::uint32_t> &hashes, std::size_t row) const;
