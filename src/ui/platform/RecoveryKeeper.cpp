@@ -182,9 +182,15 @@ RecoveryKeeper::RecoveryKeeper(CollectionDocument &document, QObject *parent)
 }
 
 RecoveryKeeper::~RecoveryKeeper() {
+    finish();
+}
+
+void RecoveryKeeper::finish() {
+    ended_ = true;
     timer_.stop();
     // The worker finishes what it was asked before the locks go.
     worker_.reset();
+    lock_.reset();
     oldLock_.reset();
 }
 
@@ -236,7 +242,8 @@ void RecoveryKeeper::adopt(std::int64_t lastChangedMs, const QString &oldCopy,
 }
 
 void RecoveryKeeper::discard() {
-    if (!isStarted())
+    // Not started, or finished.
+    if (!worker_)
         return;
     ended_ = true;
     removeCopy();
@@ -244,7 +251,8 @@ void RecoveryKeeper::discard() {
 }
 
 void RecoveryKeeper::flush() {
-    if (!isStarted())
+    // Not started, or finished.
+    if (!worker_)
         return;
     if (timer_.isActive()) {
         timer_.stop();

@@ -58,6 +58,9 @@ public:
 
     // Writes a copy waiting for its timer at once, then waits until the worker is idle.
     void flush();
+    // The run ends: what the worker was asked is carried out and this run's locks are released,
+    // so the next start finds what it must (a copy kept is then offered). Writes nothing after.
+    void finish();
 
     // How long after a change the copy is written.
     int delayMs() const { return timer_.interval(); }

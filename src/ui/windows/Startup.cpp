@@ -12,12 +12,15 @@
 #include "windows/RegionalUtilityPayments.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMainWindow>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace drovan::ui {
@@ -57,6 +60,22 @@ private:
     ShownHook shown_;
     bool seen_ = false;
 };
+
+// Freeing the windows and a big collection block by block costs milliseconds the user waits
+// through at every exit; the system takes the whole process back faster. The settings are written
+// as they change, and the recovery keeper is the one part whose end leaves files for the next
+// start: it ends first. On Windows the libraries' own clean-up at process end expects the
+// application object gone, and text the program put on the clipboard is handed over by the
+// application's end, so both end the usual way.
+void endAtOnce([[maybe_unused]] FormSet &forms, [[maybe_unused]] int code) {
+#ifdef Q_OS_LINUX
+    if (QGuiApplication::clipboard()->ownsClipboard())
+        return;
+    forms.RegionalDistrictPayments().recovery().finish();
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
+}
 
 } // namespace
 
@@ -118,7 +137,9 @@ int runDrovan(int argc, char **argv, ShownHook shown) {
                 preload.get());
     // What the load did not take (it found the window holding recovered charges) is let go.
     preload.reset();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    endAtOnce(forms, code);
+    return code;
 }
 
 } // namespace drovan::ui

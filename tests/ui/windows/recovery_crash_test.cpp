@@ -162,6 +162,31 @@ private Q_SLOTS:
         QCOMPARE(copiesInFolder(), QStringList());
     }
 
+    void aRunThatQuitsWithChangesLeavesItsCopyForTheNextStart() {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           dir->filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QStringLiteral(DROVAN_QUITTING_CHILD), {chargeFile()});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 5);
+        const QString printed = QString::fromUtf8(run.readAllStandardOutput()).trimmed();
+        QVERIFY(printed.startsWith(QStringLiteral("copy ")));
+        QCOMPARE(copiesInFolder(), QStringList{QFileInfo(printed.mid(5)).fileName()});
+        // Its lock went with the run: the copy is that of an ended run.
+        QCOMPARE(QDir(folder()).entryList({QStringLiteral("*.lock")}, QDir::Files), QStringList());
+
+        Restart restart(settingsFile(), {true});
+        QCOMPARE(restart.prompts.questions.size(), 1);
+        // Three loaded, two added.
+        QCOMPARE(recoveryDigest(restart.window().document()).filter(QStringLiteral("row ")).size(),
+                 5);
+    }
+
     void aKilledRunsChangesDeclinedLeaveNoCopy() {
         const std::unique_ptr<Run> killed = start(2);
         QVERIFY(killed->ready);
