@@ -77,9 +77,11 @@ std::string decodeRecentPath(std::string_view stored) {
 }
 
 std::vector<std::string> readRecentFiles(const SettingsStore &store, PathCase pathCase) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < kMaxRecentFiles; ++i)
+        keys.push_back(keyOf(i));
     std::vector<std::string> files;
-    for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
-        const std::string stored = store.read(kRecentSection, keyOf(i), "");
+    for (const std::string &stored : store.readAll(kRecentSection, keys, "")) {
         if (stored.empty())
             continue;
         std::string path = decodeRecentPath(stored);
@@ -119,14 +121,25 @@ std::vector<std::string> withoutRecentFile(std::vector<std::string> files, const
     return files;
 }
 
+namespace {
+
+// A list that reads back the same is not written again: reopening the newest file is the usual
+// load, and each write rewrites (and flushes) the whole settings file before the file shows.
+bool writeIfChanged(SettingsStore &store, const std::vector<std::string> &before,
+                    const std::vector<std::string> &after) {
+    return after == before || writeRecentFiles(store, after);
+}
+
+} // namespace
+
 bool rememberRecentFile(SettingsStore &store, const std::string &path, PathCase pathCase) {
-    return writeRecentFiles(store,
-                            withRecentFile(readRecentFiles(store, pathCase), path, pathCase));
+    const std::vector<std::string> files = readRecentFiles(store, pathCase);
+    return writeIfChanged(store, files, withRecentFile(files, path, pathCase));
 }
 
 bool forgetRecentFile(SettingsStore &store, const std::string &path, PathCase pathCase) {
-    return writeRecentFiles(store,
-                            withoutRecentFile(readRecentFiles(store, pathCase), path, pathCase));
+    const std::vector<std::string> files = readRecentFiles(store, pathCase);
+    return writeIfChanged(store, files, withoutRecentFile(files, path, pathCase));
 }
 
 bool clearRecentFiles(SettingsStore &store) {

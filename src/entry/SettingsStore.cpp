@@ -14,6 +14,16 @@ bool MemorySettingsStore::write(std::string_view section, std::string_view key,
     return true;
 }
 
+std::vector<std::string> SettingsStore::readAll(std::string_view section,
+                                                const std::vector<std::string> &keys,
+                                                std::string_view defaultValue) const {
+    std::vector<std::string> values;
+    values.reserve(keys.size());
+    for (const std::string &key : keys)
+        values.push_back(read(section, key, defaultValue));
+    return values;
+}
+
 bool SettingsStore::writeAll(std::string_view section, const std::vector<KeyValue> &values) {
     bool written = true;
     for (const auto &[key, value] : values)

@@ -38,6 +38,12 @@ public:
     [[nodiscard]] virtual bool write(std::string_view section, std::string_view key,
                                      std::string_view value) = 0;
 
+    // The stored texts of several keys of one section, in order, each as read() gives it. A store
+    // that pays for every read (a file opened per call) reads them at once.
+    virtual std::vector<std::string> readAll(std::string_view section,
+                                             const std::vector<std::string> &keys,
+                                             std::string_view defaultValue) const;
+
     using KeyValue = std::pair<std::string_view, std::string_view>;
     // Writes several keys of one section, in order, each even when an earlier one was refused;
     // false when any was. A store that pays for every write (a file rewritten per call) writes

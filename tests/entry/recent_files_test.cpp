@@ -1,4 +1,6 @@
 #include "entry/RecentFiles.h"
+
+#include "ScriptedSettingsStore.h"
 #include "entry/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,21 @@ TEST(RecentFilesTest, GapsAndRepeatsInTheStoreAreSkipped) {
     EXPECT_EQ(readRecentFiles(store), (Files{"/b.txt", "/a.txt", "/c.txt"}));
     EXPECT_EQ(store.read(kRecentSection, "File3", ""), "/c.txt");
     EXPECT_EQ(store.read(kRecentSection, "File4", "absent"), "");
+}
+
+TEST(RecentFilesTest, AListThatWouldReadTheSameIsNotWrittenAgain) {
+    test::ScriptedSettingsStore store;
+    ASSERT_TRUE(rememberRecentFile(store, "/a.txt"));
+    ASSERT_TRUE(rememberRecentFile(store, "/b.txt"));
+    const std::size_t writes = store.writes.size();
+    // The newest again, and a file the list does not hold: nothing to store.
+    ASSERT_TRUE(rememberRecentFile(store, "/b.txt"));
+    ASSERT_TRUE(forgetRecentFile(store, "/z.txt"));
+    EXPECT_EQ(store.writes.size(), writes);
+    // An older one moves to the front: the list is written.
+    ASSERT_TRUE(rememberRecentFile(store, "/a.txt"));
+    EXPECT_GT(store.writes.size(), writes);
+    EXPECT_EQ(readRecentFiles(store), (Files{"/a.txt", "/b.txt"}));
 }
 
 // On Windows one file has many spellings: it stays one entry, under the spelling used last.

@@ -17,6 +17,22 @@ QString keyPath(std::string_view section, std::string_view key) {
     return toQString(section) + QLatin1Char('/') + toQString(key);
 }
 
+// What read() gives for a key of an opened store.
+std::string textOf(const QSettings &settings, std::string_view section, std::string_view key,
+                   std::string_view defaultValue) {
+    if (settings.status() != QSettings::NoError)
+        return std::string(defaultValue);
+    const QVariant value = settings.value(keyPath(section, key));
+    if (!value.isValid())
+        return std::string(defaultValue);
+    // A hand-edited value with an unquoted comma comes back as a list; keep it as the text it was.
+    if (value.typeId() == QMetaType::QStringList)
+        return fromQString(value.toStringList().join(QStringLiteral(", ")));
+    if (!value.canConvert<QString>())
+        return std::string(defaultValue);
+    return fromQString(value.toString());
+}
+
 } // namespace
 
 QtSettingsStore::QtSettingsStore() {
@@ -40,17 +56,18 @@ QString QtSettingsStore::defaultIniPath() {
 std::string QtSettingsStore::read(std::string_view section, std::string_view key,
                                   std::string_view defaultValue) const {
     const QSettings settings(location_, native_ ? QSettings::NativeFormat : QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return std::string(defaultValue);
-    const QVariant value = settings.value(keyPath(section, key));
-    if (!value.isValid())
-        return std::string(defaultValue);
-    // A hand-edited value with an unquoted comma comes back as a list; keep it as the text it was.
-    if (value.typeId() == QMetaType::QStringList)
-        return fromQString(value.toStringList().join(QStringLiteral(", ")));
-    if (!value.canConvert<QString>())
-        return std::string(defaultValue);
-    return fromQString(value.toString());
+    return textOf(settings, section, key, defaultValue);
+}
+
+std::vector<std::string> QtSettingsStore::readAll(std::string_view section,
+                                                  const std::vector<std::string> &keys,
+                                                  std::string_view defaultValue) const {
+    const QSettings settings(location_, native_ ? QSettings::NativeFormat : QSettings::IniFormat);
+    std::vector<std::string> values;
+    values.reserve(keys.size());
+    for (const std::string &key : keys)
+        values.push_back(textOf(settings, section, key, defaultValue));
+    return values;
 }
 
 bool QtSettingsStore::write(std::string_view section, std::string_view key,

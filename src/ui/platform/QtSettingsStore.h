@@ -24,6 +24,9 @@ public:
                      std::string_view defaultValue) const override;
     [[nodiscard]] bool write(std::string_view section, std::string_view key,
                              std::string_view value) override;
+    // One opening of the store for all of them.
+    std::vector<std::string> readAll(std::string_view section, const std::vector<std::string> &keys,
+                                     std::string_view defaultValue) const override;
     // One opening and one rewrite of the store for all of them.
     [[nodiscard]] bool writeAll(std::string_view section,
                                 const std::vector<KeyValue> &values) override;

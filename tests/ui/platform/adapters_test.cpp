@@ -132,6 +132,25 @@ private Q_SLOTS:
         store.read(kSettingsSection, settings::Code, "d"); // any result, but no crash
     }
 
+    void settingsReadTogetherAsOneByOne() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Drovan (Pellimore).ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Drovan]\nName=SMITH, JOHN\nCode=27\nType=\n");
+        file.close();
+        const QtSettingsStore store(path);
+        const std::vector<std::string> keys = {"Name", "Absent", "Code", "Type"};
+        std::vector<std::string> oneByOne;
+        for (const std::string &key : keys)
+            oneByOne.push_back(store.read(kSettingsSection, key, "d"));
+        QCOMPARE(oneByOne, (std::vector<std::string>{"SMITH, JOHN", "d", "27", ""}));
+        QCOMPARE(store.readAll(kSettingsSection, keys, "d"), oneByOne);
+        QCOMPARE(QtSettingsStore(dir.filePath(QStringLiteral("absent.ini")))
+                     .readAll(kSettingsSection, keys, "d"),
+                 std::vector<std::string>(keys.size(), "d"));
+    }
+
     void settingsUnreadableReadsTheDefault() {
         QTemporaryDir dir;
         // A folder where the file should be: nothing can be read or written there.
