@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS Drovan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The help window's web access, where the program looks for it (src/ui/CMakeLists.txt).
+install(TARGETS drovan_web LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/drovan)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/drovan.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/drovan.svg

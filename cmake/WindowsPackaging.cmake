@@ -85,7 +85,7 @@ set(DROVAN_DIST_DIR ${PROJECT_BINARY_DIR}/dist)
 add_custom_target(drovan_dist
     COMMAND ${PROJECT_SOURCE_DIR}/packaging/windows/deploy.sh $<TARGET_FILE:Drovan>
         ${DROVAN_DIST_DIR} ${qt_prefix}/plugins ${DROVAN_OBJDUMP} ${DROVAN_WINDOWS_DLL_DIRS}
-    DEPENDS Drovan ${PROJECT_SOURCE_DIR}/packaging/windows/deploy.sh
+    DEPENDS Drovan drovan_web ${PROJECT_SOURCE_DIR}/packaging/windows/deploy.sh
     COMMENT "Gathering Drovan.exe and its DLLs in ${DROVAN_DIST_DIR}" VERBATIM)
 
 # The installer.

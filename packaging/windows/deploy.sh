@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Gathers Drovan.exe with everything it loads into one folder, as Qt's own deployment lays it out:
 # the DLLs beside the program, the Qt plugins in their kind's subfolder (platforms/, styles/, ...).
-# The DLLs are found by following the import tables of the program and of each plugin and DLL
-# taken, through the given folders; a DLL found in none of them is the system's own.
+# The DLLs are found by following the import tables of the program, its modules and each plugin
+# and DLL taken, through the given folders; a DLL found in none of them is the system's own.
 #   deploy.sh <Drovan.exe> <dist folder> <Qt plugins folder> <objdump> <DLL folder>...
 set -euo pipefail
 exe=$1 dist=$2 plugins=$3 objdump=$4
@@ -12,6 +12,13 @@ dll_dirs=("$@")
 rm -rf "$dist"
 mkdir -p "$dist"
 cp "$exe" "$dist/"
+# The program's own modules, loaded when first needed, sit beside it (drovan_web.dll).
+modules=()
+for module in "$(dirname "$exe")"/drovan_*.dll; do
+  [ -f "$module" ] || continue
+  cp "$module" "$dist/"
+  modules+=("$dist/$(basename "$module")")
+done
 
 # The plugins the program needs at run time, which no import table names: the windows platform,
 # the native style, the icon and GIF readers, the printer support and the TLS backend that the
@@ -55,7 +62,7 @@ follow_imports() {
   done
 }
 
-queue=("$dist/$(basename "$exe")")
+queue=("$dist/$(basename "$exe")" "${modules[@]}")
 follow_imports
 
 for plugin in "${plugin_files[@]}"; do

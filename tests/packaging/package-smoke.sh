@@ -41,6 +41,10 @@ desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 program=${exec_line%% *}
 [ -x "$root/usr/bin/$program" ] || fail "Exec=$exec_line is not the installed program"
+# The help window's web access, loaded from the library folder beside the program's.
+[ -n "$(find "$root/usr/lib" -path '*/drovan/drovan_web.so' -print -quit)" ] ||
+  fail "no drovan_web.so in a drovan folder under /usr/lib"
+grep -qxF libqt6network6 <<<"$names" || fail "Depends lacks libqt6network6 (drovan_web.so)"
 # A charge file opened from the desktop reaches the program as its one argument.
 [ "$exec_line" = "$program %f" ] || fail "Exec=$exec_line does not pass the file"
 icon=$(sed -n 's/^Icon=//p' "$entry")

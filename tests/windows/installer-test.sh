@@ -41,6 +41,9 @@ settings_key='HKCU\Software\Drovan (Pellimore)\Drovan'
 "$wine" "$(windows_path "$installer")" /S || fail "the installer ended with $?"
 [ -f "$install_dir/Drovan.exe" ] || fail "no Drovan.exe in Program Files\\Drovan"
 [ -f "$install_dir/platforms/qwindows.dll" ] || fail "no windows platform plugin installed"
+# The help window's web access, loaded when first used, with Qt Network beside it.
+[ -f "$install_dir/drovan_web.dll" ] || fail "no drovan_web.dll installed"
+[ -f "$install_dir/Qt6Network.dll" ] || fail "no Qt6Network.dll installed"
 [ -f "$install_dir/Uninstall.exe" ] || fail "no uninstaller"
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
 [ "$(reg_value "$uninstall_key" DisplayName)" = "Drovan (Pellimore)" ] ||

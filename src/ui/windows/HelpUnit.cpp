@@ -9,16 +9,15 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QTextDocument>
 
+#include <memory>
 #include <string_view>
+#include <utility>
 
 // The guide's resource sits in the window library, which is linked statically.
 static void initGuideResource() {
@@ -32,9 +31,6 @@ namespace {
 constexpr qint64 kMaxPageBytes = 8 * 1024 * 1024;
 constexpr qint64 kMaxImageBytes = 8 * 1024 * 1024;
 constexpr int kMaxImagesPerPage = 64;
-constexpr int kTransferTimeoutMs = 30'000;
-
-const char *const kTooLarge = "drovanTooLarge";
 
 // The built-in guide: pages of the program's own resource, shown when the web page is not.
 const QString kGuideFolder = QStringLiteral("/guide/");
@@ -48,27 +44,6 @@ bool isWebAddress(const QUrl &url) {
     const QString scheme = url.scheme();
     return url.isValid() && !url.host().isEmpty() &&
            (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"));
-}
-
-QNetworkRequest requestFor(const QUrl &url) {
-    QNetworkRequest request(url);
-    // Redirects are followed, but never from HTTPS down to HTTP.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QByteArray("Drovan/") + drovan::build::kVersion);
-    return request;
-}
-
-void limitSize(QNetworkReply *reply, qint64 limit) {
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, limit](qint64 received, qint64 total) {
-                         if (received > limit || total > limit) {
-                             reply->setProperty(kTooLarge, true);
-                             reply->abort();
-                         }
-                     });
 }
 
 // The character set named by the Content-Type header, else by the page's own meta tag.
@@ -117,8 +92,7 @@ QString decodePage(const QByteArray &body, const QString &charset) {
 
 const QUrl HelpBrowser::kGuideStart(QStringLiteral("qrc:/guide/index.html"));
 
-HelpBrowser::HelpBrowser(QWidget *parent)
-    : QTextBrowser(parent), network_(new QNetworkAccessManager(this)) {
+HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent) {
     initGuideResource();
     // Links are followed here, over the network, not by the text browser's file loading.
     setOpenLinks(false);
@@ -150,23 +124,27 @@ void HelpBrowser::load(const QUrl &url) {
     document()->clear();
     setHtml(QStringLiteral("<p>Loading %1 ...</p>").arg(url.toDisplayString().toHtmlEscaped()));
     document()->setBaseUrl(QUrl());
+    if (WebFetcher *fetcher = web())
+        page_ = fetcher->fetch(url, kMaxPageBytes,
+                               [this](const WebReply &reply) { pageFinished(reply); });
+    else
+        showErrorPage(url, webError_);
+}
 
-    QNetworkReply *reply = network_->get(requestFor(url));
-    page_ = reply;
-    limitSize(reply, kMaxPageBytes);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { pageFinished(reply); });
+WebFetcher *HelpBrowser::web() {
+    if (!web_ && webError_.isEmpty())
+        web_ = makeWebFetcher(webError_);
+    return web_.get();
 }
 
 void HelpBrowser::abortAll() {
-    // Forgotten before they are aborted, so that their finishing is ignored.
-    QList<QPointer<QNetworkReply>> pending = images_;
-    pending.append(page_);
-    page_ = nullptr;
-    images_.clear();
+    QList<quint64> pending = std::exchange(images_, {});
+    if (page_)
+        pending.append(*std::exchange(page_, std::nullopt));
     requestedImages_.clear();
-    for (const QPointer<QNetworkReply> &reply : pending) {
-        if (reply)
-            reply->abort();
+    if (web_) {
+        for (const quint64 transfer : pending)
+            web_->cancel(transfer);
     }
 }
 
@@ -185,26 +163,21 @@ void HelpBrowser::followLink(const QUrl &link) {
         QDesktopServices::openUrl(target);
 }
 
-void HelpBrowser::pageFinished(QNetworkReply *reply) {
-    reply->deleteLater();
-    if (reply != page_)
-        return;
-    page_ = nullptr;
-    if (reply->property(kTooLarge).toBool()) {
+void HelpBrowser::pageFinished(const WebReply &reply) {
+    page_.reset();
+    if (reply.tooLarge) {
         showErrorPage(address_, QStringLiteral("The page is too large to show."));
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        showErrorPage(address_, reply->errorString());
+    if (!reply.error.isEmpty()) {
+        showErrorPage(address_, reply.error);
         return;
     }
 
-    const QByteArray contentType = reply->rawHeader("Content-Type");
-    const QByteArray mime = contentType.split(';').constFirst().trimmed().toLower();
-    const QByteArray body = reply->readAll();
-    const QString text = decodePage(body, charsetOf(contentType, body));
+    const QByteArray mime = reply.contentType.split(';').constFirst().trimmed().toLower();
+    const QString text = decodePage(reply.body, charsetOf(reply.contentType, reply.body));
     // Links and pictures are relative to where the page really came from, after redirects.
-    address_ = reply->url();
+    address_ = reply.url;
 
     if (mime == "text/plain") {
         document()->setBaseUrl(address_);
@@ -245,27 +218,28 @@ QVariant HelpBrowser::loadResource(int type, const QUrl &name) {
     if (isWebAddress(url) && !requestedImages_.contains(url) &&
         requestedImages_.size() < kMaxImagesPerPage) {
         requestedImages_.insert(url);
-        QNetworkReply *reply = network_->get(requestFor(url));
-        images_.append(reply);
-        limitSize(reply, kMaxImageBytes);
-        connect(reply, &QNetworkReply::finished, this, [this, reply] { imageFinished(reply); });
+        if (WebFetcher *fetcher = web()) {
+            // The answer never comes before fetch returns: it waits for the event loop.
+            const auto transfer = std::make_shared<quint64>(0);
+            *transfer =
+                fetcher->fetch(url, kMaxImageBytes, [this, transfer, url](const WebReply &reply) {
+                    imageFinished(*transfer, url, reply);
+                });
+            images_.append(*transfer);
+        }
     }
     // Never an empty answer: the text document would then read the name as a local file.
     return QImage();
 }
 
-void HelpBrowser::imageFinished(QNetworkReply *reply) {
-    reply->deleteLater();
-    const qsizetype index = images_.indexOf(reply);
-    if (index < 0)
-        return;
-    images_.removeAt(index);
-    if (reply->error() != QNetworkReply::NoError || reply->property(kTooLarge).toBool())
+void HelpBrowser::imageFinished(quint64 transfer, const QUrl &url, const WebReply &reply) {
+    images_.removeOne(transfer);
+    if (!reply.error.isEmpty() || reply.tooLarge)
         return;
     QImage image;
-    if (!image.loadFromData(reply->readAll()))
+    if (!image.loadFromData(reply.body))
         return;
-    document()->addResource(QTextDocument::ImageResource, reply->request().url(), image);
+    document()->addResource(QTextDocument::ImageResource, url, image);
     // Lay the page out again so that the picture takes its place.
     document()->markContentsDirty(0, document()->characterCount());
 }

@@ -2,17 +2,17 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVariant>
 
-#include <memory>
+#include "platform/WebFetcher.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <memory>
+#include <optional>
+
 class QShowEvent;
 
 namespace Ui {
@@ -44,16 +44,20 @@ public:
 private:
     void load(const QUrl &url);
     void followLink(const QUrl &link);
-    void pageFinished(QNetworkReply *reply);
-    void imageFinished(QNetworkReply *reply);
+    void pageFinished(const WebReply &reply);
+    void imageFinished(quint64 transfer, const QUrl &url, const WebReply &reply);
     void showErrorPage(const QUrl &url, const QString &reason);
     void showGuidePage(const QUrl &url);
     void abortAll();
 
-    QNetworkAccessManager *network_ = nullptr;
+    // The web access, made when first wanted; null until then, and when it could not be made
+    // (webError_ says why).
+    WebFetcher *web();
+    std::unique_ptr<WebFetcher> web_;
+    QString webError_;
     QUrl address_;
-    QPointer<QNetworkReply> page_;
-    QList<QPointer<QNetworkReply>> images_;
+    std::optional<quint64> page_;
+    QList<quint64> images_;
     QSet<QUrl> requestedImages_;
 };
 

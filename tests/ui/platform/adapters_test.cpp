@@ -2,10 +2,15 @@
 #include "platform/Platform.h"
 #include "platform/QtSettingsStore.h"
 #include "platform/TextCodec.h"
+#include "platform/WebFetcher.h"
 
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
+
 #include <QtTest>
+#include <memory>
+#include <optional>
 
 using namespace drovan;
 using namespace drovan::ui;
@@ -130,6 +135,40 @@ private Q_SLOTS:
         QCOMPARE(store.read(kSettingsSection, settings::Name, "d"), std::string("SMITH, JOHN"));
         QCOMPARE(store.read(kSettingsSection, settings::Type, "d"), std::string("d"));
         store.read(kSettingsSection, settings::Code, "d"); // any result, but no crash
+    }
+
+    void theWebAccessIsLoadedFromTheFirstPlaceThatHoldsIt() {
+        QTemporaryDir dir;
+        const QString nowhere = dir.filePath(QStringLiteral("drovan_web"));
+        QString why;
+        QVERIFY(loadWebFetcherModule({nowhere}, why) == nullptr);
+        QVERIFY2(why.startsWith(QStringLiteral("The program's web access could not be loaded (")),
+                 qPrintable(why));
+
+        why.clear();
+        const MakeWebFetcher make =
+            loadWebFetcherModule({nowhere, QStringLiteral(DROVAN_WEB_MODULE)}, why);
+        QVERIFY(make != nullptr);
+        QVERIFY(why.isEmpty());
+
+        // A port nobody listens on: the transfer fails at once, and a cancelled one never answers.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QUrl address(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
+        closed.close();
+        const std::unique_ptr<WebFetcher> fetcher(make("Drovan/test"));
+        bool cancelledAnswered = false;
+        std::optional<WebReply> answer;
+        const quint64 cancelled =
+            fetcher->fetch(address, 1000, [&](const WebReply &) { cancelledAnswered = true; });
+        fetcher->cancel(cancelled);
+        const quint64 kept =
+            fetcher->fetch(address, 1000, [&](const WebReply &reply) { answer = reply; });
+        QVERIFY(kept != cancelled);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 30000);
+        QVERIFY(!answer->error.isEmpty());
+        QVERIFY(!answer->tooLarge);
+        QVERIFY(!cancelledAnswered);
     }
 
     void settingsReadTogetherAsOneByOne() {
