@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
-
 #include <QtTest>
+
 #include <memory>
 #include <optional>
 
@@ -17,6 +17,15 @@ using namespace drovan::ui;
 
 class AdaptersTest : public QObject {
     Q_OBJECT
+    // A settings file in `dir` holding `bytes`, as a user's editor may have left it.
+    static QString handEdited(const QTemporaryDir &dir, const QByteArray &bytes) {
+        const QString path = dir.filePath(QStringLiteral("Drovan (Pellimore).ini"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
 private Q_SLOTS:
     void textCodecRoundTripsEveryByte() {
         std::string all;
@@ -126,12 +135,8 @@ private Q_SLOTS:
 
     void settingsSurviveHandEditedFiles() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Drovan (Pellimore).ini"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Drovan]\nName=SMITH, JOHN\nCode=@ByteArray(\\xff)\n\x01\x02garbage\n");
-        file.close();
-        const QtSettingsStore store(path);
+        const QtSettingsStore store(handEdited(
+            dir, "[Drovan]\nName=SMITH, JOHN\nCode=@ByteArray(\\xff)\n\x01\x02garbage\n"));
         QCOMPARE(store.read(kSettingsSection, settings::Name, "d"), std::string("SMITH, JOHN"));
         QCOMPARE(store.read(kSettingsSection, settings::Type, "d"), std::string("d"));
         store.read(kSettingsSection, settings::Code, "d"); // any result, but no crash
@@ -173,12 +178,8 @@ private Q_SLOTS:
 
     void settingsReadTogetherAsOneByOne() {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("Drovan (Pellimore).ini"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Drovan]\nName=SMITH, JOHN\nCode=27\nType=\n");
-        file.close();
-        const QtSettingsStore store(path);
+        const QtSettingsStore store(
+            handEdited(dir, "[Drovan]\nName=SMITH, JOHN\nCode=27\nType=\n"));
         const std::vector<std::string> keys = {"Name", "Absent", "Code", "Type"};
         std::vector<std::string> oneByOne;
         for (const std::string &key : keys)
