@@ -21,10 +21,16 @@ windows_path() {
   path=$(realpath -m "$1")
   echo "Z:${path//\//\\}"
 }
-# The data of one registry value, or nothing.
+# The data of one registry value, or nothing when it is not there. Wine's reg can fail while the
+# run's other Wine programs keep the wineserver busy: it is asked up to three times.
 reg_value() {
-  "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-    sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+  local out
+  for _ in 1 2 3; do
+    if out=$("$wine" reg query "$1" /v "$2" 2>/dev/null); then
+      tr -d '\r' <<<"$out" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+      return
+    fi
+  done
 }
 
 [ -n "${DISPLAY:-}" ] || fail "no X display: run under xvfb-run (make test-windows does)"
