@@ -235,8 +235,8 @@ public:
     void setUtf8(bool utf8) { utf8_ = utf8; }
     // Gives the rows reserved.
     std::size_t reserveFor(std::uint64_t bytes);
-    void countProblems(std::size_t expectedRows) {
-        problems_ = std::make_unique<ChargeProblemsFeed>(expectedRows);
+    void countProblems(std::size_t expectedRows, std::function<void()> threadStarts) {
+        problems_ = std::make_unique<ChargeProblemsFeed>(expectedRows, std::move(threadStarts));
     }
 
     void line(std::string_view text, const LineMarks &marks) {
@@ -474,7 +474,7 @@ ChargeFileLoad readLines(ByteSource &source, const ChargeFileReadOptions &option
     if (const auto size = source.sizeHint())
         expectedRows = loader.reserveFor(*size);
     if (options.countProblems)
-        loader.countProblems(expectedRows);
+        loader.countProblems(expectedRows, options.countingThreadStarts);
     LineScanner scanner;
     const auto onLine = [&loader](std::string_view line, const LineMarks &marks) {
         loader.line(line, marks);

@@ -29,6 +29,8 @@ struct ChargeFileReadOptions {
     std::function<void(std::uint64_t bytesRead)> progress;
     // Counts the rows' problems while they load, on a second thread (ChargeFileLoad::problems).
     bool countProblems = false;
+    // Run by that thread as it starts.
+    std::function<void()> countingThreadStarts = nullptr;
 };
 
 struct ChargeFileLoad {

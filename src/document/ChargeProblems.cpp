@@ -323,14 +323,17 @@ void ChargeProblems::grow() {
     usedSlots_ = live;
 }
 
-ChargeProblemsFeed::ChargeProblemsFeed(std::size_t expectedRows) {
+ChargeProblemsFeed::ChargeProblemsFeed(std::size_t expectedRows,
+                                       std::function<void()> threadStarts) {
     // On one processor the count would only take turns with the rows' reading.
     if (std::thread::hardware_concurrency() < 2)
         return;
     try {
         batch_ = std::make_unique<Batch>();
         batch_->reserve(kBatchRows);
-        thread_ = std::thread([this, expectedRows] {
+        thread_ = std::thread([this, expectedRows, threadStarts = std::move(threadStarts)] {
+            if (threadStarts)
+                threadStarts();
             // The count keeps pace with the reading without taking its processor: the reading
             // is what the load waits for. What is left when the table is whole, finish counts.
             lowerThisThreadPriority();

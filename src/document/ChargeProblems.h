@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -102,8 +103,10 @@ private:
 // order, by where their texts lie; the table must outlive the feed.
 class ChargeProblemsFeed {
 public:
-    // `expectedRows` sizes the count for about that many rows.
-    explicit ChargeProblemsFeed(std::size_t expectedRows = 0);
+    // `expectedRows` sizes the count for about that many rows; its thread runs `threadStarts`
+    // first.
+    explicit ChargeProblemsFeed(std::size_t expectedRows = 0,
+                                std::function<void()> threadStarts = {});
     // Stops the count of rows no longer wanted (a load that failed).
     ~ChargeProblemsFeed();
     ChargeProblemsFeed(const ChargeProblemsFeed &) = delete;

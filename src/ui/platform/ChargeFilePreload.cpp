@@ -50,6 +50,8 @@ bool ChargeFilePreload::serves(const QString &path, DistrictKind kind, Date toda
 
 void ChargeFilePreload::read() {
     std::optional<ChargeFileLoad> result;
+    // The read keeps a processor to itself while the windows are made and its problems counted.
+    std::optional<ProcessorOfItsOwn> own(std::in_place, maker_);
     try {
         if (const std::unique_ptr<ByteSource> file = openChargeFile(path_)) {
             size_ = file->sizeHint().value_or(0);
@@ -58,6 +60,7 @@ void ChargeFilePreload::read() {
             options.kind = kind_;
             options.today = today_;
             options.countProblems = true;
+            options.countingThreadStarts = own->keepOff();
             options.progress = [this](std::uint64_t bytes) {
                 bytesRead_.store(bytes, std::memory_order_relaxed);
             };
@@ -67,6 +70,8 @@ void ChargeFilePreload::read() {
         // The load tries again on the window's thread, where running short is reported.
         result.reset();
     }
+    // Before the windows' thread can go on with the result.
+    own.reset();
     const std::lock_guard lock(mutex_);
     result_ = std::move(result);
     done_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chargefile/ChargeFileReader.h"
+#include "document/Parallel.h"
 
 #include <QString>
 
@@ -41,6 +42,8 @@ public:
 private:
     void read();
 
+    // The thread that made the preload: the windows' thread.
+    const ThreadName maker_ = ThreadName::current();
     const QString path_;
     const DistrictKind kind_;
     const Date today_;
