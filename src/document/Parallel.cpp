@@ -69,10 +69,7 @@ ProcessorOfItsOwn::ProcessorOfItsOwn(ThreadName other) noexcept : other_(other) 
     if (allowed_.size() < 2 || here < 0 || !CPU_ISSET(here, &set))
         return;
     processor_ = here;
-    cpu_set_t alone;
-    CPU_ZERO(&alone);
-    CPU_SET(here, &alone);
-    (void)::pthread_setaffinity_np(::pthread_self(), sizeof alone, &alone);
+    move(::pthread_self(), {here});
     move(static_cast<pthread_t>(other_.id_), allowed_, here);
 }
 

@@ -9,11 +9,6 @@
 namespace drovan::ui {
 namespace {
 
-struct Module {
-    MakeWebFetcher make = nullptr;
-    QString error;
-};
-
 // Beside the program (its folder on Windows, and the build's), where an installation puts it,
 // then where this build made it (the tests and benchmarks run from other folders).
 QStringList placesOfTheModule() {
@@ -22,12 +17,6 @@ QStringList placesOfTheModule() {
             QDir::cleanPath(program.filePath(QStringLiteral(DROVAN_WEB_MODULE_INSTALLED) +
                                              QStringLiteral("/drovan_web"))),
             QStringLiteral(DROVAN_WEB_MODULE_BUILT)};
-}
-
-Module loadModule() {
-    Module module;
-    module.make = loadWebFetcherModule(placesOfTheModule(), module.error);
-    return module;
 }
 
 } // namespace
@@ -47,13 +36,15 @@ MakeWebFetcher loadWebFetcherModule(const QStringList &places, QString &why) {
 }
 
 std::unique_ptr<WebFetcher> makeWebFetcher(QString &why) {
-    static const Module module = loadModule();
-    if (module.make == nullptr) {
-        why = module.error;
+    // Loaded once; a module that could not be loaded is not looked for again.
+    static QString error;
+    static const MakeWebFetcher make = loadWebFetcherModule(placesOfTheModule(), error);
+    if (make == nullptr) {
+        why = error;
         return nullptr;
     }
     const QByteArray userAgent = QByteArray("Drovan/") + drovan::build::kVersion;
-    return std::unique_ptr<WebFetcher>(module.make(userAgent.constData()));
+    return std::unique_ptr<WebFetcher>(make(userAgent.constData()));
 }
 
 } // namespace drovan::ui
