@@ -10,8 +10,6 @@
 namespace drovan::detail {
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 #if defined(__linux__)
 #ifdef MADV_POPULATE_WRITE
 constexpr int kPopulateWrite = MADV_POPULATE_WRITE;

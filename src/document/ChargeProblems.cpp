@@ -329,8 +329,14 @@ ChargeProblemsFeed::ChargeProblemsFeed(std::size_t expectedRows,
     if (std::thread::hardware_concurrency() < 2)
         return;
     try {
-        batch_ = std::make_unique<Batch>();
-        batch_->reserve(kBatchRows);
+        // As many lots as the rows expected fill, up to what a huge page holds; a slab of that
+        // many is given the whole page, which makes it a bulk block.
+        constexpr std::size_t kLotBytes = kBatchRows * sizeof(Entry);
+        constexpr std::size_t kLotsInAHugePage = detail::kHugePage / kLotBytes;
+        slabLots_ = std::clamp<std::size_t>((expectedRows + kBatchRows - 1) / kBatchRows, 1,
+                                            kLotsInAHugePage);
+        slabBytes_ = slabLots_ == kLotsInAHugePage ? detail::kHugePage : slabLots_ * kLotBytes;
+        batch_ = newBatch();
         thread_ = std::thread([this, expectedRows, threadStarts = std::move(threadStarts)] {
             if (threadStarts)
                 threadStarts();
@@ -379,11 +385,17 @@ void ChargeProblemsFeed::handOver() {
         }
     }
     changed_.notify_one();
-    if (!next) {
-        next = std::make_unique<Batch>();
-        next->reserve(kBatchRows);
+    batch_ = next ? std::move(next) : newBatch();
+}
+
+std::unique_ptr<ChargeProblemsFeed::Batch> ChargeProblemsFeed::newBatch() {
+    if (lotsLeftInSlab_ == 0) {
+        slabs_.emplace_back(static_cast<Entry *>(detail::allocateBulk(slabBytes_)),
+                            FreeSlab{slabBytes_});
+        lotsLeftInSlab_ = slabLots_;
     }
-    batch_ = std::move(next);
+    --lotsLeftInSlab_;
+    return std::make_unique<Batch>(slabs_.back().get() + lotsLeftInSlab_ * kBatchRows);
 }
 
 void ChargeProblemsFeed::count(std::size_t expectedRows) {

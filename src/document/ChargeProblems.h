@@ -130,9 +130,31 @@ private:
         ChargeTable::TextsAt texts;
         Currency amount;
     };
-    using Batch = std::vector<Entry>;
     static constexpr std::size_t kBatchRows = 4096;
+    // A lot of rows handed over at once, in room cut from a slab. While the count lags behind
+    // the reading (the windows are being made), lots pile up: megabytes of fresh memory whose
+    // every page would cost the reading thread a page fault, where a slab's huge pages cost one.
+    class Batch {
+    public:
+        explicit Batch(Entry *room) : room_(room) {}
+        void push_back(const Entry &entry) { std::construct_at(room_ + size_++, entry); }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        const Entry &operator[](std::size_t i) const { return room_[i]; }
+        void clear() { size_ = 0; }
 
+    private:
+        Entry *room_;
+        std::size_t size_ = 0;
+    };
+    struct FreeSlab {
+        std::size_t bytes;
+        void operator()(Entry *slab) const noexcept { detail::freeBulk(slab, bytes); }
+    };
+    using Slab = std::unique_ptr<Entry, FreeSlab>;
+
+    // A lot, in the last slab's room or a new slab's.
+    std::unique_ptr<Batch> newBatch();
     void handOver();
     // The thread's work; `expectedRows` sizes the count.
     void count(std::size_t expectedRows);
@@ -145,6 +167,11 @@ private:
     ChargeProblems::Numbers<std::uint32_t> hashes_;
     std::unique_ptr<Batch> batch_;
     bool counting_ = false;
+    // The lots' room: a small load's slab is its size, a large one's a huge page.
+    std::vector<Slab> slabs_;
+    std::size_t slabLots_ = 0;
+    std::size_t slabBytes_ = 0;
+    std::size_t lotsLeftInSlab_ = 0;
 
     std::mutex mutex_;
     std::condition_variable changed_;

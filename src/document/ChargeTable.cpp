@@ -15,10 +15,6 @@ constexpr std::array<std::size_t, 6> kWidths = {
     ChargeWidths::Explanation,  ChargeWidths::Explanation_Note, ChargeWidths::Explanation_Button,
 };
 
-// Blocks start small, so that a handful of charges costs little, and grow to a few megabytes.
-constexpr std::size_t kFirstBlock = 16 * 1024;
-constexpr std::size_t kLargestBlock = std::size_t{4} << 20;
-
 } // namespace
 
 ChargeTable::ChargeTable(const ChargeTable &other) : ChargeTable() {
@@ -41,8 +37,19 @@ ChargeTable &ChargeTable::operator=(const ChargeTable &other) {
     }
     rows_ = other.rows_;
     blocks_ = std::move(blocks);
+    firstBlock_ = other.firstBlock_;
     current_ = other.current_;
     return *this;
+}
+
+void ChargeTable::reserve(std::size_t rows) {
+    rows_.reserve(rows);
+    // A big file's first blocks are as large as the later ones: small blocks are not given huge
+    // pages, and their every page costs a fault of its own.
+    constexpr std::size_t kTextBytesPerRow = 32;
+    if (blocks_.empty())
+        firstBlock_ =
+            std::clamp(std::bit_ceil(rows * kTextBytesPerRow), firstBlock_, kLargestBlock);
 }
 
 std::string_view ChargeTable::field(std::size_t index, std::size_t which) const {
@@ -61,7 +68,7 @@ char *ChargeTable::takeText(std::size_t size, std::uint32_t &place) {
         if (blocks_.size() >= std::size_t{1} << (32 - kOffsetBits))
             throw std::bad_alloc();
         const std::size_t capacity =
-            blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kLargestBlock);
+            blocks_.empty() ? firstBlock_ : std::min(blocks_.back().capacity * 2, kLargestBlock);
         blocks_.emplace_back(capacity);
     }
     Block &last = blocks_.back();

@@ -146,7 +146,8 @@ public:
     void clear();
     // Keeps the rows before `count`.
     void truncate(std::size_t count);
-    void reserve(std::size_t rows) { rows_.reserve(rows); }
+    // Room for about `rows` rows: their texts too, once the first block is made for them.
+    void reserve(std::size_t rows);
 
     // Bytes held for the rows and their texts, for the memory budget of big files.
     std::size_t memoryUsage() const;
@@ -160,6 +161,10 @@ public:
 
 private:
     static constexpr std::size_t kFields = 6;
+    // Text blocks start small, so that a handful of charges costs little, and grow to a few
+    // megabytes.
+    static constexpr std::size_t kFirstBlock = 16 * 1024;
+    static constexpr std::size_t kLargestBlock = std::size_t{4} << 20;
     // A row is sixteen bytes: its amount, where its texts start (a block of at most 4 MiB and
     // the offset in it) and the six lengths packed into 32 bits.
     static constexpr unsigned kOffsetBits = 22;
@@ -197,6 +202,8 @@ private:
 
     std::vector<Row, detail::BulkAllocator<Row>> rows_;
     std::vector<Block> blocks_;
+    // The capacity of the first block, when there is none yet.
+    std::size_t firstBlock_ = kFirstBlock;
     std::size_t current_ = 0;
 };
 
