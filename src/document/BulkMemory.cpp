@@ -1,10 +1,14 @@
 #include "document/BulkMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 namespace drovan::detail {
@@ -79,3 +83,24 @@ void freeBulk(void *block, std::size_t bytes) noexcept {
 }
 
 } // namespace drovan::detail
+
+namespace drovan {
+
+void readyHeapRoom(std::size_t bytes) noexcept {
+#if defined(__GLIBC__)
+    constexpr std::size_t kLargestFromHeap = std::size_t{32} << 20;
+    bytes = std::min(bytes, kLargestFromHeap);
+    ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestFromHeap));
+    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kLargestFromHeap));
+    // Freed, the room joins the heap's top, where the next large blocks are cut from.
+    void *room = std::malloc(bytes);
+    if (room == nullptr)
+        return;
+    detail::prefault(room, bytes);
+    std::free(room);
+#else
+    (void)bytes;
+#endif
+}
+
+} // namespace drovan

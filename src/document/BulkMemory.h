@@ -28,3 +28,13 @@ template <typename T> struct BulkAllocator {
 };
 
 } // namespace drovan::detail
+
+namespace drovan {
+
+// Readies `bytes` of the calling thread's heap for the large blocks about to be asked for on it
+// (glibc): room at the heap's top, given its pages at once, huge where the system offers them.
+// From then on blocks up to 32 MB come from the heap and up to 64 MB of it stays when freed, as
+// glibc itself sets once a block that large has been freed. Does nothing elsewhere.
+void readyHeapRoom(std::size_t bytes) noexcept;
+
+} // namespace drovan

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#if defined(__GLIBC__)
+#include <sys/resource.h>
+#endif
 
 namespace drovan {
 namespace {
@@ -28,6 +34,29 @@ TEST(BulkMemory, PrefaultingMemoryChangesNoByte) {
     detail::prefault(few + 1, 5);
     EXPECT_EQ(std::string(few), "unchanged");
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+long minorFaultsOfThisThread() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// A large block asked for after the heap was readied lies in memory given its pages already:
+// writing 8 MB, 2,048 pages, costs a handful of page faults at most.
+TEST(BulkMemory, ABlockFromAReadiedHeapNeedsNoFreshPages) {
+    constexpr std::size_t kBlock = std::size_t{8} << 20;
+    readyHeapRoom(2 * kBlock);
+    const long before = minorFaultsOfThisThread();
+    auto *block = static_cast<unsigned char *>(std::malloc(kBlock));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 7, kBlock);
+    const long faults = minorFaultsOfThisThread() - before;
+    EXPECT_EQ(block[kBlock - 1] + block[kBlock / 2], 14);
+    std::free(block);
+    EXPECT_LT(faults, 64);
+}
+#endif
 
 } // namespace
 } // namespace drovan

@@ -1,5 +1,6 @@
 #include "windows/Startup.h"
 
+#include "document/BulkMemory.h"
 #include "document/CollectionDocument.h"
 #include "mail/SystemMailTransport.h"
 #include "platform/ChargeFilePreload.h"
@@ -77,6 +78,18 @@ void endAtOnce([[maybe_unused]] FormSet &forms, [[maybe_unused]] int code) {
 #endif
 }
 
+// A big file's grid asks the windows' thread for a few large blocks at once (the row header
+// alone keeps 8 bytes a row): their memory is readied while the file is read rather than touched
+// page by page before the first paint.
+void readyHeapFor(qint64 fileBytes) {
+    constexpr qint64 kBigFile = qint64{8} << 20;
+    if (fileBytes < kBigFile)
+        return;
+    // About 48 bytes a charge line, and a few megabytes for the windows themselves.
+    const auto rows = static_cast<std::size_t>(fileBytes / 48);
+    readyHeapRoom(rows * 8 + (std::size_t{4} << 20));
+}
+
 } // namespace
 
 std::optional<QString> fileToOpen(const QStringList &arguments) {
@@ -115,9 +128,11 @@ int runDrovan(int argc, char **argv, ShownHook shown) {
         QStringList early;
         for (int i = 0; i < argc; ++i)
             early.append(QString::fromLocal8Bit(argv[i]));
-        if (const std::optional<QString> file = fileToOpen(early))
+        if (const std::optional<QString> file = fileToOpen(early)) {
             preload = std::make_unique<ChargeFilePreload>(*file, CollectionHeader{}.kind(),
                                                           clock.today());
+            readyHeapFor(QFileInfo(*file).size());
+        }
     }
 
     QApplication application(argc, argv);
