@@ -23,6 +23,16 @@
 #endif
 
 namespace drovan {
+
+std::size_t chargeRowsExpectedIn(std::uint64_t bytes) {
+    // A realistic charge line is about 50 bytes.
+    constexpr std::uint64_t kBytesPerLine = 48;
+    // A huge file of another kind must not reserve more than a big charge file needs; past this
+    // the table grows as it goes.
+    constexpr std::uint64_t kMaxReservedRows = 4'000'000;
+    return static_cast<std::size_t>(std::min(bytes / kBytesPerLine, kMaxReservedRows));
+}
+
 namespace {
 
 using namespace chargefile;
@@ -427,13 +437,8 @@ void Loader::layoutError() {
 }
 
 std::size_t Loader::reserveFor(std::uint64_t bytes) {
-    // A realistic charge line is about 50 bytes; reserving for that avoids regrowing the table
-    // (and holding two copies of it) while a big file loads.
-    constexpr std::uint64_t kBytesPerLine = 48;
-    // A huge file of another kind must not reserve more than a big charge file needs; past this
-    // the table grows as it goes.
-    constexpr std::uint64_t kMaxReservedRows = 4'000'000;
-    const auto rows = static_cast<std::size_t>(std::min(bytes / kBytesPerLine, kMaxReservedRows));
+    // Reserving avoids regrowing the table (and holding two copies of it) while a big file loads.
+    const std::size_t rows = chargeRowsExpectedIn(bytes);
     result_.charges.reserve(rows);
     return rows;
 }

@@ -49,6 +49,9 @@ struct ChargeFileLoad {
     std::optional<ChargeProblems> problems;
 };
 
+// About how many charges a file of `bytes` holds, as the reader reserves for them.
+std::size_t chargeRowsExpectedIn(std::uint64_t bytes);
+
 // Reads a charge file, or any comma-separated file, leniently: header lines recognised by their
 // line number, every other line a charge. A file that begins with a UTF-8 byte-order mark is
 // converted to Windows-1252; any other file is taken as Windows-1252 bytes.

@@ -5,13 +5,14 @@
 
 namespace drovan::detail {
 
+// The size of a huge page, from which a block is bulk.
+inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 // Large blocks (a million charges) are asked to be backed by huge pages where the system offers
 // them: touching fresh memory page by page is most of the cost of loading a big file.
 // With `populate`, a block that will be filled from its start at once is given its pages in one
 // step, not one page fault at a time as it fills.
 void *allocateBulk(std::size_t bytes, bool populate = false);
-// The size of a huge page, from which a block is bulk.
-inline constexpr std::size_t kHugePage = std::size_t{2} << 20;
 void freeBulk(void *block, std::size_t bytes) noexcept;
 // Gives the pages of memory about to be filled (a large string's reserved room, say) at once,
 // huge where the system offers them. Run on a second thread, it takes the page faults off the

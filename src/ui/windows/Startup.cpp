@@ -1,5 +1,6 @@
 #include "windows/Startup.h"
 
+#include "chargefile/ChargeFileReader.h"
 #include "document/BulkMemory.h"
 #include "document/CollectionDocument.h"
 #include "mail/SystemMailTransport.h"
@@ -85,9 +86,9 @@ void readyHeapFor(qint64 fileBytes) {
     constexpr qint64 kBigFile = qint64{8} << 20;
     if (fileBytes < kBigFile)
         return;
-    // About 48 bytes a charge line, and a few megabytes for the windows themselves.
-    const auto rows = static_cast<std::size_t>(fileBytes / 48);
-    readyHeapRoom(rows * 8 + (std::size_t{4} << 20));
+    // And a few megabytes for the windows themselves.
+    readyHeapRoom(chargeRowsExpectedIn(static_cast<std::uint64_t>(fileBytes)) * 8 +
+                  (std::size_t{4} << 20));
 }
 
 } // namespace
